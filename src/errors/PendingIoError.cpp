@@ -1,0 +1,7 @@
+#include "errors/PendingIoError.h"
+
+namespace rovnice {
+
+thread_local std::int32_t PendingIoError = 0;
+
+}  // namespace rovnice

@@ -1,0 +1,84 @@
+#pragma once
+// Real80: our software x87 unit. A value is the raw 80-bit double-extended pattern,
+// so any pattern can be held, canonical or not. Every operation rounds once to a
+// 64-bit significand, ties to even, with gradual underflow: the x87 unit under
+// control word 0x1332. No long double anywhere, so the bytes are the same on every
+// platform and with every compiler flag.
+#include <cstdint>
+
+namespace rovnice {
+
+struct Real80 {
+  std::uint64_t significand = 0;   // bit 63 is the explicit integer bit
+  std::uint16_t signExponent = 0;  // bit 15 is the sign, bits 0-14 the exponent biased by 16383
+
+  static constexpr int kBias = 16383;
+  static constexpr int kMaxBiasedExponent = 0x7FFF;
+
+  constexpr bool IsNegative() const { return (signExponent & 0x8000u) != 0; }
+  constexpr int BiasedExponent() const { return signExponent & 0x7FFF; }
+};
+
+constexpr Real80 MakeReal80(bool negative, int biasedExponent, std::uint64_t significand) {
+  return Real80{significand, static_cast<std::uint16_t>((negative ? 0x8000u : 0u) |
+                                                         (static_cast<unsigned>(biasedExponent) & 0x7FFFu))};
+}
+
+constexpr bool SameBits(Real80 a, Real80 b) {
+  return a.significand == b.significand && a.signExponent == b.signExponent;
+}
+
+// The faults that the x87 unit raises under control word 0x1332, at their status-word
+// bit positions. Underflow, denormal operands and inexact results are silent.
+using FaultSet = std::uint8_t;
+inline constexpr FaultSet kFaultInvalidOperation = 0x01;
+inline constexpr FaultSet kFaultZeroDivide = 0x04;
+inline constexpr FaultSet kFaultOverflow = 0x08;
+
+enum class Real80Class {
+  Zero, Subnormal, Normal, Infinity, QuietNaN, SignalingNaN,
+  // patterns the x87 unit itself rejects (or, for pseudo-denormals, reads as denormals)
+  Unnormal, PseudoDenormal, PseudoInfinity, PseudoNaN,
+};
+Real80Class Classify(Real80 x);
+
+enum class Ordering { Less, Equal, Greater, Unordered };
+
+// Core operations. Each ORs the faults it raises into `faults` and returns the x87
+// unit's masked response (infinity on overflow, the default NaN on an invalid
+// operation), so a caller that keeps going sees what the hardware would give.
+Real80 Real80FromUint64(std::uint64_t n);                    // exact
+Real80 Real80FromDouble(double d, FaultSet& faults);         // exact; a signalling NaN is invalid
+double Real80ToDouble(Real80 x, FaultSet& faults);           // ties to even; overflow at |x| >= 2^1024 - 2^970
+Real80 Add(Real80 a, Real80 b, FaultSet& faults);
+Real80 Subtract(Real80 a, Real80 b, FaultSet& faults);
+Real80 Multiply(Real80 a, Real80 b, FaultSet& faults);
+Real80 Divide(Real80 a, Real80 b, FaultSet& faults);
+Real80 RoundToInteger(Real80 x, FaultSet& faults);           // ties to even
+Ordering Compare(Real80 a, Real80 b, FaultSet& faults);      // both zeros equal; invalid only for a signalling NaN or a rejected pattern
+constexpr Real80 Negate(Real80 x) {                          // exact, never faults
+  return Real80{x.significand, static_cast<std::uint16_t>(x.signExponent ^ 0x8000u)};
+}
+
+// Fault delivery. The checked forms below hand a nonzero fault set, with the code
+// address of the operation, to the hook that the error layer installs; the hook
+// normally raises and does not return. With no hook (unit tests) the masked
+// response is returned.
+using FaultHook = void (*)(FaultSet faults, const void* codeAddress);
+void SetFaultHook(FaultHook hook);
+
+Real80 operator+(Real80 a, Real80 b);
+Real80 operator-(Real80 a, Real80 b);
+Real80 operator*(Real80 a, Real80 b);
+Real80 operator/(Real80 a, Real80 b);
+constexpr Real80 operator-(Real80 x) { return Negate(x); }
+bool operator==(Real80 a, Real80 b);  // numeric: +0 == -0, NaN equals nothing
+bool operator<(Real80 a, Real80 b);
+bool operator<=(Real80 a, Real80 b);
+bool operator>(Real80 a, Real80 b);
+bool operator>=(Real80 a, Real80 b);
+Real80 RoundToInteger(Real80 x);
+Real80 WidenToReal80(double d);
+double NarrowToDouble(Real80 x);
+
+}  // namespace rovnice

@@ -1,0 +1,14 @@
+#pragma once
+// Text to bytes for the console: the ANSI code page for the channels, the OEM code
+// page for the unhandled-failure report. ASCII always converts one to one.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace rovnice::platform {
+
+// Writes at most `capacity` bytes to `out`; returns how many were written.
+std::size_t EncodeAnsi(std::u16string_view text, std::uint8_t* out, std::size_t capacity);
+std::size_t EncodeOem(std::u16string_view text, std::uint8_t* out, std::size_t capacity);
+
+}  // namespace rovnice::platform
