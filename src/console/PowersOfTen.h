@@ -1,0 +1,16 @@
+#pragma once
+// The powers of ten that ScaleByPowerOfTen multiplies and divides by: each entry is
+// the Real80 nearest to the exact power, ties to even (exact up to 10^27).
+#include "platform/Real80.h"
+
+namespace rovnice {
+
+inline constexpr int kUnitPowerCount = 32;    // 10^i for i = 0..31
+inline constexpr int kStep32PowerCount = 15;  // 10^(32*j) for j = 1..15, at index j - 1
+inline constexpr int kStep512PowerCount = 9;  // 10^(512*k) for k = 1..9, at index k - 1
+
+extern const Real80 kUnitPowersOfTen[kUnitPowerCount];
+extern const Real80 kStep32PowersOfTen[kStep32PowerCount];
+extern const Real80 kStep512PowersOfTen[kStep512PowerCount];
+
+}  // namespace rovnice
