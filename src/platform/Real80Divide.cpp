@@ -1,0 +1,59 @@
+// Divide: FDIV.
+#include "platform/Real80.h"
+#include "platform/internal/Real80Pack.h"
+
+namespace rovnice {
+
+using namespace platform::internal;
+
+Real80 Divide(Real80 a, Real80 b, FaultSet& faults) {
+  if (IsRejected(a) || IsRejected(b)) {
+    faults |= kFaultInvalidOperation;
+    return kDefaultNaN;
+  }
+  if (IsNaN(a) || IsNaN(b)) return PropagateNaN(a, b, faults);
+  const bool negative = a.IsNegative() != b.IsNegative();
+  if (IsInfinity(a)) {
+    if (IsInfinity(b)) {
+      faults |= kFaultInvalidOperation;
+      return kDefaultNaN;
+    }
+    return Infinity(negative);
+  }
+  if (IsInfinity(b)) return Zero(negative);
+  if (IsZero(b)) {
+    if (IsZero(a)) {
+      faults |= kFaultInvalidOperation;
+      return kDefaultNaN;
+    }
+    faults |= kFaultZeroDivide;
+    return Infinity(negative);
+  }
+  if (IsZero(a)) return Zero(negative);
+
+  const Normalised x = Normalise(a);
+  const Normalised y = Normalise(b);
+  // A 64-bit quotient with bit 63 set: the dividend is x.significand * 2^64, or
+  // * 2^63 when it is not below the divisor.
+  int exponent = x.exponent - y.exponent + Real80::kBias;
+  QuotientRemainder division;
+  if (x.significand < y.significand) {
+    division = DivideWide(x.significand, 0, y.significand);
+    --exponent;
+  } else {
+    division = DivideWide(x.significand >> 1, x.significand << 63, y.significand);
+  }
+  // The remainder against half the divisor gives the guard bit; anything else is sticky.
+  std::uint64_t extra = 0;
+  if (division.remainder != 0) {
+    const std::uint64_t otherPart = y.significand - division.remainder;
+    if (division.remainder < otherPart) {
+      extra = 1;
+    } else {
+      extra = division.remainder == otherPart ? kIntegerBit : kIntegerBit | 1u;
+    }
+  }
+  return RoundPack(negative, exponent, division.quotient, extra, faults);
+}
+
+}  // namespace rovnice

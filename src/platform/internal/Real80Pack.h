@@ -1,0 +1,96 @@
+#pragma once
+// What every Real80 operation shares: the pattern tests, the default NaN, NaN
+// propagation and the one routine that rounds.
+#include <cstdint>
+
+#include "platform/Real80.h"
+#include "platform/internal/WideInteger.h"
+
+namespace rovnice::platform::internal {
+
+inline constexpr std::uint64_t kIntegerBit = 0x8000000000000000u;
+inline constexpr std::uint64_t kQuietBit = 0x4000000000000000u;
+inline constexpr std::uint64_t kFractionMask = 0x7FFFFFFFFFFFFFFFu;
+inline constexpr int kMaxExponent = Real80::kMaxBiasedExponent;
+
+// The x87 unit's answer to an invalid operation ("real indefinite").
+inline constexpr Real80 kDefaultNaN = MakeReal80(true, kMaxExponent, 0xC000000000000000u);
+
+constexpr Real80 Infinity(bool negative) { return MakeReal80(negative, kMaxExponent, kIntegerBit); }
+constexpr Real80 Zero(bool negative) { return MakeReal80(negative, 0, 0); }
+
+constexpr bool IsNaN(Real80 x) {
+  return x.BiasedExponent() == kMaxExponent && (x.significand & kIntegerBit) != 0 &&
+         (x.significand & kFractionMask) != 0;
+}
+constexpr bool IsSignalingNaN(Real80 x) { return IsNaN(x) && (x.significand & kQuietBit) == 0; }
+constexpr bool IsInfinity(Real80 x) {
+  return x.BiasedExponent() == kMaxExponent && x.significand == kIntegerBit;
+}
+// Unnormals, pseudo-infinities and pseudo-NaNs: the integer bit is clear although
+// the exponent field is not zero. The x87 unit refuses them as operands.
+constexpr bool IsRejected(Real80 x) {
+  return x.BiasedExponent() != 0 && (x.significand & kIntegerBit) == 0;
+}
+// Zero, including every sign; pseudo-denormals are not zero.
+constexpr bool IsZero(Real80 x) { return x.BiasedExponent() == 0 && x.significand == 0; }
+
+// The exponent an operand counts with: a denormal or pseudo-denormal stands at
+// exponent 1 with its significand as it is.
+constexpr int EffectiveExponent(Real80 x) {
+  return x.BiasedExponent() == 0 ? 1 : x.BiasedExponent();
+}
+
+// A finite nonzero operand brought to significand bit 63 set; the exponent may drop
+// to zero or below.
+struct Normalised {
+  int exponent;
+  std::uint64_t significand;
+};
+inline Normalised Normalise(Real80 x) {
+  const int shift = LeadingZeros(x.significand);
+  return Normalised{EffectiveExponent(x) - shift, x.significand << shift};
+}
+
+// A NaN result for operations with at least one NaN operand (and no rejected one):
+// a signalling NaN is quieted and is invalid; between two NaNs the larger
+// significand wins.
+Real80 PropagateNaN(Real80 a, Real80 b, FaultSet& faults);
+Real80 PropagateNaN(Real80 a, FaultSet& faults);
+
+// Round to nearest, ties to even: whether the kept part goes up by one, given the
+// bits dropped below it (top bit the guard bit, the rest sticky).
+constexpr bool RoundsUp(std::uint64_t kept, std::uint64_t dropped) {
+  return dropped > kIntegerBit || (dropped == kIntegerBit && (kept & 1u) != 0);
+}
+
+// The only place that rounds to the Real80 precision. The value is (significand + extra / 2^64) *
+// 2^(exponent - bias - 63) with bit 63 of the significand set; `extra` carries the
+// guard bit in its top bit and every lower bit as sticky. Rounds to nearest, ties to
+// even, once: a tiny result is denormalised first. Overflow gives infinity.
+Real80 RoundPack(bool negative, int exponent, std::uint64_t significand, std::uint64_t extra,
+                 FaultSet& faults);
+
+// As RoundPack for any nonzero (significand, extra), normalising it first.
+Real80 NormaliseRoundPack(bool negative, int exponent, std::uint64_t significand, std::uint64_t extra,
+                          FaultSet& faults);
+
+// (significand:extra) shifted right by count, every bit shifted out kept as sticky
+// in the lowest bit of extra.
+inline Uint128 ShiftRightJam(std::uint64_t significand, std::uint64_t extra, int count) {
+  if (count == 0) return Uint128{significand, extra};
+  if (count < 64) {
+    const auto c = static_cast<unsigned>(count);
+    const std::uint64_t lost = extra << (64 - c);
+    return Uint128{significand >> c, (significand << (64 - c)) | (extra >> c) | (lost != 0 ? 1u : 0u)};
+  }
+  if (count == 64) return Uint128{0, significand | (extra != 0 ? 1u : 0u)};
+  if (count < 128) {
+    const auto c = static_cast<unsigned>(count - 64);
+    const std::uint64_t lost = (significand << (64 - c)) | extra;
+    return Uint128{0, (significand >> c) | (lost != 0 ? 1u : 0u)};
+  }
+  return Uint128{0, (significand | extra) != 0 ? 1u : 0u};
+}
+
+}  // namespace rovnice::platform::internal
