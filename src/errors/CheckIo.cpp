@@ -1,0 +1,39 @@
+#include "errors/CheckIo.h"
+
+#include "errors/ErrorLayer.h"
+#include "errors/IoMessages.h"
+#include "errors/PendingIoError.h"
+#include "errors/RuntimeError.h"
+
+namespace rovnice {
+
+// Kept out of line so that its return address is the code right after the call.
+__attribute__((noinline)) void CheckIo() {
+  if (PendingIoError == 0) return;
+  RaiseFailure(FailureKind::IoFailure, __builtin_return_address(0));
+}
+
+void RaiseFailure(FailureKind kind, const void* address) {
+  if (!ErrorLayerInstalled()) {
+    switch (kind) {
+      case FailureKind::IoFailure: RuntimeErrorExit(PendingIoError & 0xFF, address);
+      case FailureKind::OutOfMemory: RuntimeErrorExit(203, address);
+      case FailureKind::InvalidPointer: RuntimeErrorExit(204, address);
+    }
+  }
+  switch (kind) {
+    case FailureKind::OutOfMemory: Raise(SingleOutOfMemory(), address);
+    case FailureKind::InvalidPointer: Raise(SingleInvalidPointer(), address);
+    case FailureKind::IoFailure: break;
+  }
+  Raise(MakeIoError(), address);
+}
+
+EInOutError* MakeIoError() {
+  // Cleared before anything is allocated: out of memory here loses the code.
+  const std::int32_t code = PendingIoError;
+  PendingIoError = 0;
+  return new EInOutError(IoErrorMessage(code), code);
+}
+
+}  // namespace rovnice

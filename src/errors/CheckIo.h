@@ -1,0 +1,23 @@
+#pragma once
+// The end of every statement: a pending I/O code becomes an EInOutError, raised at
+// the statement that checks it. RaiseFailure is the one entry for failures of the
+// base layer and of CheckIo.
+#include <cstdint>
+
+#include "errors/Exceptions.h"
+
+namespace rovnice {
+
+enum class FailureKind { IoFailure, OutOfMemory, InvalidPointer };
+
+// Returns at once when nothing is pending; otherwise raises and does not return.
+void CheckIo();
+
+// Raises the kind's exception attributed to `address` while the error layer is
+// installed; otherwise ends the process with the kind's runtime error.
+[[noreturn]] void RaiseFailure(FailureKind kind, const void* address);
+
+// A new EInOutError for the pending code, which it clears first.
+EInOutError* MakeIoError();
+
+}  // namespace rovnice

@@ -1,0 +1,73 @@
+#include "errors/ErrorLayer.h"
+
+#include <new>
+
+#include "errors/CheckIo.h"
+#include "errors/EndProcess.h"
+#include "errors/FaultMapping.h"
+#include "errors/RuntimeError.h"
+#include "platform/Real80.h"
+
+namespace rovnice {
+namespace {
+
+bool gInstalled = false;
+EOutOfMemory* gOutOfMemory = nullptr;
+EInvalidPointer* gInvalidPointer = nullptr;
+
+// A fault of our x87 unit, delivered at the operation; invalid operation wins when
+// an operation raises more than one.
+void DeliverFault(FaultSet faults, const void* codeAddress) {
+  FaultRecord fault;
+  fault.codeAddress = codeAddress;
+  if ((faults & kFaultInvalidOperation) != 0) {
+    fault.code = kFaultFloatInvalidOperation;
+  } else if ((faults & kFaultZeroDivide) != 0) {
+    fault.code = kFaultFloatDivideByZero;
+  } else if ((faults & kFaultOverflow) != 0) {
+    fault.code = kFaultFloatOverflow;
+  } else {
+    return;
+  }
+  // The unit keeps no state between operations, so it is already as at start-up.
+  if (!gInstalled) RuntimeErrorExit(RuntimeErrorNumberOfFault(fault.code), codeAddress);
+  Raise(MakeFaultException(fault), codeAddress);
+}
+
+// Memory that cannot be obtained; raising the single instance allocates nothing.
+void OnOutOfMemory() { RaiseFailure(FailureKind::OutOfMemory, __builtin_return_address(0)); }
+
+}  // namespace
+
+void StartErrorLayer() {
+  AddFinalizationStep(&RemoveErrorLayer);
+  InstallErrorLayer();
+}
+
+void InstallErrorLayer() {
+  if (gInstalled) return;
+  gOutOfMemory = new EOutOfMemory(u"Out of memory");
+  gInvalidPointer = new EInvalidPointer(u"Invalid pointer operation");
+  std::set_new_handler(&OnOutOfMemory);
+  SetFaultHook(&DeliverFault);
+  gInstalled = true;
+}
+
+void RemoveErrorLayer() {
+  if (!gInstalled) return;
+  gInstalled = false;
+  // Release flag first, so the single instances go for good.
+  gOutOfMemory->AllowRelease();
+  gInvalidPointer->AllowRelease();
+  ReleaseException(gOutOfMemory);
+  ReleaseException(gInvalidPointer);
+  gOutOfMemory = nullptr;
+  gInvalidPointer = nullptr;
+  // The hook and the new handler stay: with the layer off they end as runtime errors.
+}
+
+bool ErrorLayerInstalled() { return gInstalled; }
+EOutOfMemory* SingleOutOfMemory() { return gOutOfMemory; }
+EInvalidPointer* SingleInvalidPointer() { return gInvalidPointer; }
+
+}  // namespace rovnice

@@ -1,0 +1,11 @@
+#pragma once
+// The message of an I/O code: the text of the first table entry with that code,
+// else "I/O error " and the code in decimal.
+#include <cstdint>
+#include <string>
+
+namespace rovnice {
+
+std::u16string IoErrorMessage(std::int32_t code);
+
+}  // namespace rovnice

@@ -1,0 +1,64 @@
+#include "errors/RuntimeError.h"
+
+#include "console/ConsoleOutput.h"
+#include "errors/EndProcess.h"
+#include "platform/Devices.h"
+#include "platform/Process.h"
+
+namespace rovnice {
+namespace {
+
+bool gPending = false;
+const void* gRuntimeErrorAddress = nullptr;
+
+}  // namespace
+
+void RuntimeErrorExit(std::int32_t number, const void* address) {
+  gRuntimeErrorAddress = address;
+  gPending = true;
+  EndProcess(number);
+}
+
+void FormatRuntimeErrorText(std::int32_t number, std::uint32_t address, char (&text)[kRuntimeErrorTextLength]) {
+  constexpr char kTemplate[] = "Runtime error     at 00000000";
+  static_assert(sizeof kTemplate == kRuntimeErrorTextLength + 1);
+  for (std::size_t i = 0; i < kRuntimeErrorTextLength; ++i) text[i] = kTemplate[i];
+  // The number ends at the 17th character, the address at the 29th.
+  std::uint32_t value = static_cast<std::uint32_t>(number) & 0xFFu;
+  std::size_t at = 16;
+  do {
+    text[at--] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  at = 28;
+  while (address != 0) {
+    text[at--] = "0123456789ABCDEF"[address & 0xFu];
+    address >>= 4;
+  }
+}
+
+std::uint32_t ShownCodeAddress(const void* address) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  if (at <= 0xFFFFFFFFu) return static_cast<std::uint32_t>(at);
+  platform::ModuleInfo module;
+  if (platform::FindModule(address, module)) return static_cast<std::uint32_t>(at - module.loadAddress);
+  return static_cast<std::uint32_t>(at);
+}
+
+void WritePendingRuntimeError(std::int32_t exitCode) {
+  if (!gPending) return;
+  gPending = false;
+  DrainOutputQuietly();
+  char text[kRuntimeErrorTextLength];
+  FormatRuntimeErrorText(exitCode, ShownCodeAddress(gRuntimeErrorAddress), text);
+  gRuntimeErrorAddress = nullptr;
+  const platform::DeviceServices& devices = platform::Devices();
+  const platform::Handle output = devices.standardHandle(platform::StandardStream::Output);
+  if (output == platform::kInvalidHandle || output == platform::kNullHandle) return;
+  // Two writes, failures ignored.
+  devices.write(output, reinterpret_cast<const std::uint8_t*>(text), kRuntimeErrorTextLength);
+  const std::uint8_t lineEnd[] = {'\r', '\n'};
+  devices.write(output, lineEnd, sizeof lineEnd);
+}
+
+}  // namespace rovnice
