@@ -1,0 +1,232 @@
+// Real80 against this machine's x87 unit, bit for bit and fault for fault, on a
+// million operand pairs per operation under a fixed seed.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+
+#include "Real80OperandGenerator.h"
+#include "X87Operations.h"
+#include "platform/Real80.h"
+
+namespace rovnice::testing {
+namespace {
+
+constexpr int kCasesPerOperation = 1'000'000;
+constexpr int kPatternCasesPerOperation = 200'000;
+constexpr int kFailureCap = 20;
+
+std::string Hex(Real80 x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04x:%016" PRIx64, static_cast<unsigned>(x.signExponent), x.significand);
+  return text;
+}
+
+std::string Hex(double d) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%016" PRIx64, std::bit_cast<std::uint64_t>(d));
+  return text;
+}
+
+std::string Hex(Ordering ordering) {
+  static const char* const kNames[] = {"less", "equal", "greater", "unordered"};
+  return kNames[static_cast<int>(ordering)];
+}
+
+std::string FaultText(FaultSet faults) {
+  std::string text;
+  if ((faults & kFaultInvalidOperation) != 0) text += " invalid";
+  if ((faults & kFaultZeroDivide) != 0) text += " zero-divide";
+  if ((faults & kFaultOverflow) != 0) text += " overflow";
+  return text.empty() ? " none" : text;
+}
+
+bool SameResult(Real80 a, Real80 b) { return SameBits(a, b); }
+bool SameResult(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool SameResult(Ordering a, Ordering b) { return a == b; }
+
+// Counts the cases and failures of one operation, reports each failure with its
+// operands in hex, and says when to stop.
+class Tally {
+ public:
+  explicit Tally(const char* operation)
+      : operation_(operation), start_(std::chrono::steady_clock::now()) {}
+  ~Tally() {
+    const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    std::printf("[ cases    ] %s: %d cases, %d failures, %.2f s\n", operation_, cases_, failures_, elapsed);
+  }
+  Tally(const Tally&) = delete;
+  Tally& operator=(const Tally&) = delete;
+
+  bool Running() const { return failures_ < kFailureCap; }
+
+  template <typename Result>
+  void Check(const std::string& operands, Result ours, FaultSet ourFaults, Result expected,
+             FaultSet expectedFaults) {
+    ++cases_;
+    if (SameResult(ours, expected) && ourFaults == expectedFaults) return;
+    ++failures_;
+    ADD_FAILURE() << operation_ << " " << operands << "\n  result   " << Hex(ours) << " faults"
+                  << FaultText(ourFaults) << "\n  expected " << Hex(expected) << " faults"
+                  << FaultText(expectedFaults);
+  }
+
+ private:
+  const char* operation_;
+  std::chrono::steady_clock::time_point start_;
+  int cases_ = 0;
+  int failures_ = 0;
+};
+
+class Real80Differential : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#if !ROVNICE_HAVE_X87
+    GTEST_SKIP() << "no x87 long double on this machine: Real80 has no hardware reference here";
+#endif
+  }
+};
+
+#if ROVNICE_HAVE_X87
+
+using Operation = Real80 (*)(Real80, Real80, FaultSet&);
+using Reference = X87Result (*)(Real80, Real80);
+
+void CompareBinary(const char* name, Operation operation, Reference reference, PairShape shape,
+                   std::uint64_t seed) {
+  Real80OperandGenerator generator(seed);
+  Tally tally(name);
+  for (int i = 0; i < kCasesPerOperation && tally.Running(); ++i) {
+    const Real80 a = generator.Next();
+    const Real80 b = generator.NextPartner(a, shape);
+    FaultSet faults = 0;
+    const Real80 ours = operation(a, b, faults);
+    const X87Result expected = reference(a, b);
+    tally.Check(Hex(a) + " " + Hex(b), ours, faults, expected.value, expected.faults);
+  }
+}
+
+// Any 80-bit pattern, rejected ones included, against the hardware.
+void CompareBinaryPatterns(const char* name, Operation operation, Reference reference, std::uint64_t seed) {
+  Real80OperandGenerator generator(seed);
+  Tally tally(name);
+  for (int i = 0; i < kPatternCasesPerOperation && tally.Running(); ++i) {
+    const Real80 a = generator.NextAnyPattern();
+    const Real80 b = generator.NextAnyPattern();
+    FaultSet faults = 0;
+    const Real80 ours = operation(a, b, faults);
+    const X87Result expected = reference(a, b);
+    tally.Check(Hex(a) + " " + Hex(b), ours, faults, expected.value, expected.faults);
+  }
+}
+
+TEST_F(Real80Differential, Add) { CompareBinary("add", Add, X87Add, PairShape::Sum, 0x5EED0001); }
+
+TEST_F(Real80Differential, Subtract) {
+  CompareBinary("subtract", Subtract, X87Subtract, PairShape::Sum, 0x5EED0002);
+}
+
+TEST_F(Real80Differential, Multiply) {
+  CompareBinary("multiply", Multiply, X87Multiply, PairShape::Product, 0x5EED0003);
+}
+
+TEST_F(Real80Differential, Divide) {
+  CompareBinary("divide", Divide, X87Divide, PairShape::Quotient, 0x5EED0004);
+}
+
+TEST_F(Real80Differential, RoundToInteger) {
+  Real80OperandGenerator generator(0x5EED0005);
+  Tally tally("round-to-integer");
+  for (int i = 0; i < kCasesPerOperation && tally.Running(); ++i) {
+    // Half the operands around 1 to 2^64, where the fraction bits sit.
+    Real80 x = generator.Next();
+    if (i % 2 == 0 && x.BiasedExponent() != 0x7FFF && x.BiasedExponent() != 0) {
+      x = MakeReal80(x.IsNegative(), Real80::kBias - 3 + i % 70, x.significand);
+    }
+    FaultSet faults = 0;
+    const Real80 ours = RoundToInteger(x, faults);
+    const X87Result expected = X87RoundToInteger(x);
+    tally.Check(Hex(x), ours, faults, expected.value, expected.faults);
+  }
+}
+
+TEST_F(Real80Differential, Compare) {
+  Real80OperandGenerator generator(0x5EED0006);
+  Tally tally("compare");
+  for (int i = 0; i < kCasesPerOperation && tally.Running(); ++i) {
+    const Real80 a = generator.Next();
+    const Real80 b = generator.NextPartner(a, PairShape::Sum);
+    FaultSet faults = 0;
+    const Ordering ours = Compare(a, b, faults);
+    const X87Ordering expected = X87Compare(a, b);
+    tally.Check(Hex(a) + " " + Hex(b), ours, faults, expected.value, expected.faults);
+  }
+}
+
+TEST_F(Real80Differential, FromDouble) {
+  Real80OperandGenerator generator(0x5EED0007);
+  Tally tally("from-double");
+  for (int i = 0; i < kCasesPerOperation && tally.Running(); ++i) {
+    const double d = generator.NextDouble();
+    FaultSet faults = 0;
+    const Real80 ours = Real80FromDouble(d, faults);
+    const X87Result expected = X87FromDouble(d);
+    tally.Check(Hex(d), ours, faults, expected.value, expected.faults);
+  }
+}
+
+TEST_F(Real80Differential, ToDouble) {
+  Real80OperandGenerator generator(0x5EED0008);
+  Tally tally("to-double");
+  for (int i = 0; i < kCasesPerOperation && tally.Running(); ++i) {
+    const Real80 x = generator.NextAroundDoubleRange();
+    FaultSet faults = 0;
+    const double ours = Real80ToDouble(x, faults);
+    const X87DoubleResult expected = X87ToDouble(x);
+    tally.Check(Hex(x), ours, faults, expected.value, expected.faults);
+  }
+}
+
+TEST_F(Real80Differential, AddAnyPattern) { CompareBinaryPatterns("add (any pattern)", Add, X87Add, 0x5EED0011); }
+
+TEST_F(Real80Differential, MultiplyAnyPattern) {
+  CompareBinaryPatterns("multiply (any pattern)", Multiply, X87Multiply, 0x5EED0013);
+}
+
+TEST_F(Real80Differential, DivideAnyPattern) {
+  CompareBinaryPatterns("divide (any pattern)", Divide, X87Divide, 0x5EED0014);
+}
+
+TEST_F(Real80Differential, UnaryAnyPattern) {
+  Real80OperandGenerator generator(0x5EED0015);
+  Tally tally("round, compare, to-double (any pattern)");
+  for (int i = 0; i < kPatternCasesPerOperation && tally.Running(); ++i) {
+    const Real80 x = generator.NextAnyPattern();
+    const Real80 y = generator.NextAnyPattern();
+    FaultSet faults = 0;
+    const Real80 rounded = RoundToInteger(x, faults);
+    const X87Result expectedRounded = X87RoundToInteger(x);
+    tally.Check("round " + Hex(x), rounded, faults, expectedRounded.value, expectedRounded.faults);
+    faults = 0;
+    const Ordering ordering = Compare(x, y, faults);
+    const X87Ordering expectedOrdering = X87Compare(x, y);
+    tally.Check("compare " + Hex(x) + " " + Hex(y), ordering, faults, expectedOrdering.value,
+                expectedOrdering.faults);
+    faults = 0;
+    const double narrowed = Real80ToDouble(x, faults);
+    const X87DoubleResult expectedNarrowed = X87ToDouble(x);
+    tally.Check("to-double " + Hex(x), narrowed, faults, expectedNarrowed.value, expectedNarrowed.faults);
+  }
+}
+
+#else
+
+TEST_F(Real80Differential, NeedsX87) {}
+
+#endif
+
+}  // namespace
+}  // namespace rovnice::testing

@@ -1,0 +1,175 @@
+#include "Real80OperandGenerator.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace rovnice::testing {
+
+namespace {
+
+constexpr std::uint64_t kIntegerBit = 0x8000000000000000u;
+constexpr std::uint64_t kFractionMask = 0x7FFFFFFFFFFFFFFFu;
+constexpr int kBias = Real80::kBias;
+constexpr int kLargestFinite = 0x7FFE;
+
+Real80 Canonical(bool negative, int exponent, std::uint64_t fraction) {
+  exponent = std::clamp(exponent, 0, kLargestFinite);
+  const std::uint64_t integerBit = exponent != 0 ? kIntegerBit : 0;
+  return MakeReal80(negative, exponent, integerBit | (fraction & kFractionMask));
+}
+
+}  // namespace
+
+int Real80OperandGenerator::Exponent() {
+  static constexpr int kEdges[] = {0, 1, 2, kBias - 2, kBias - 1, kBias, kBias + 1, kBias + 2,
+                                   kBias - 64, kBias + 64, kBias - 63, kBias + 63,
+                                   kLargestFinite, kLargestFinite - 1};
+  switch (Below(8)) {
+    case 0:
+    case 1:
+      return kEdges[Below(sizeof kEdges / sizeof kEdges[0])];
+    case 2:
+      return static_cast<int>(Below(80));  // near underflow
+    case 3:
+      return kLargestFinite - static_cast<int>(Below(80));  // near overflow
+    case 4:
+      return kBias - 70 + static_cast<int>(Below(141));  // around 1
+    default:
+      return static_cast<int>(Below(kLargestFinite + 1));
+  }
+}
+
+std::uint64_t Real80OperandGenerator::Fraction() {
+  const unsigned bit = Below(63);
+  const std::uint64_t single = std::uint64_t{1} << bit;
+  switch (Below(10)) {
+    case 0:
+      return single;
+    case 1:
+      return kFractionMask;
+    case 2:
+      return kFractionMask & ~single;
+    case 3:
+      return 0;
+    case 4: {
+      // One step either side of a tie at a random rounding position.
+      const std::uint64_t half = single;
+      const std::uint64_t above = Bits() & ~((half << 1) - 1);
+      const unsigned step = Below(3);
+      return (above | half) + step - 1;
+    }
+    case 5:
+      return kFractionMask >> Below(63);  // a run of low ones
+    case 6:
+      return kFractionMask & ~(kFractionMask >> Below(63));  // a run of high ones
+    default:
+      return Bits();
+  }
+}
+
+Real80 Real80OperandGenerator::Special(bool negative) {
+  switch (Below(4)) {
+    case 0:
+      return MakeReal80(negative, 0x7FFF, kIntegerBit);  // infinity
+    case 1:
+      return MakeReal80(negative, 0x7FFF, 0xC000000000000000u | (Fraction() >> 1));  // quiet NaN
+    case 2: {
+      const std::uint64_t payload = (Fraction() >> 1) | (Below(2) == 0 ? 1u : 0u);
+      return MakeReal80(negative, 0x7FFF, kIntegerBit | (payload != 0 ? payload : 1u));  // signalling NaN
+    }
+    default:
+      return MakeReal80(negative, 0, 0);  // zero
+  }
+}
+
+Real80 Real80OperandGenerator::Next() {
+  const bool negative = Sign();
+  if (Below(16) == 0) return Special(negative);
+  return Canonical(negative, Exponent(), Fraction());
+}
+
+Real80 Real80OperandGenerator::NextPartner(Real80 first, PairShape shape) {
+  const bool negative = Sign();
+  const int exponentA = first.BiasedExponent();
+  if (exponentA == 0x7FFF || Below(4) != 0) {
+    if (Below(40) == 0 && exponentA == 0x7FFF) return Negate(first);  // two NaNs, equal payloads
+    return Next();
+  }
+  switch (Below(3)) {
+    case 0: {
+      // Nearly the same value: cancellation, equality, quotients near 1.
+      const std::uint64_t delta = Bits() % 5;
+      const std::uint64_t fraction = (first.significand + delta - 2) & kFractionMask;
+      return Canonical(negative, exponentA + static_cast<int>(Below(3)) - 1, fraction);
+    }
+    case 1: {
+      // Aim the result's exponent at the bottom of the range.
+      const int target = static_cast<int>(Below(140)) - 70;
+      int exponent = 0;
+      switch (shape) {
+        case PairShape::Sum: exponent = target + 70; break;
+        case PairShape::Product: exponent = target - exponentA + kBias; break;
+        case PairShape::Quotient: exponent = exponentA - target + kBias; break;
+      }
+      return Canonical(negative, exponent, Fraction());
+    }
+    default: {
+      // Aim it at the top of the range.
+      const int target = kLargestFinite - 3 + static_cast<int>(Below(6));
+      int exponent = 0;
+      switch (shape) {
+        case PairShape::Sum: exponent = target; break;
+        case PairShape::Product: exponent = target - exponentA + kBias; break;
+        case PairShape::Quotient: exponent = exponentA - target + kBias; break;
+      }
+      return Canonical(negative, exponent, Fraction());
+    }
+  }
+}
+
+Real80 Real80OperandGenerator::NextAroundDoubleRange() {
+  const bool negative = Sign();
+  if (Below(4) == 0) return Next();
+  int exponent = 0;
+  switch (Below(4)) {
+    case 0: exponent = kBias + 1023 + static_cast<int>(Below(4)) - 2; break;  // overflow edge
+    case 1: exponent = kBias - 1022 - static_cast<int>(Below(56)); break;      // subnormal doubles
+    case 2: exponent = kBias - 1075 + static_cast<int>(Below(5)) - 2; break;   // half the smallest
+    default: exponent = kBias - 1022 + static_cast<int>(Below(4)) - 2; break;  // smallest normals
+  }
+  std::uint64_t fraction = Fraction();
+  if (Below(3) == 0) {
+    // Ties at the double's last kept bit, for normal doubles.
+    fraction = (fraction & ~std::uint64_t{0x7FF}) | (0x3FFu + Below(3));
+  } else if (Below(3) == 0) {
+    // All ones down to the double's last bit: the largest double, and the overflow tie.
+    fraction = (kFractionMask & ~std::uint64_t{0x7FF}) | (Below(2) == 0 ? 0x3FFu + Below(3) : 0u);
+  }
+  return Canonical(negative, exponent, fraction);
+}
+
+Real80 Real80OperandGenerator::NextAnyPattern() {
+  const bool negative = Sign();
+  switch (Below(6)) {
+    case 0: return MakeReal80(negative, Exponent(), Fraction());                  // maybe unnormal
+    case 1: return MakeReal80(negative, 0, kIntegerBit | Fraction());             // pseudo-denormal
+    case 2: return MakeReal80(negative, 0x7FFF, Below(2) == 0 ? 0 : Fraction());  // pseudo-inf/NaN
+    default: return Next();
+  }
+}
+
+double Real80OperandGenerator::NextDouble() {
+  const std::uint64_t sign = Sign() ? 0x8000000000000000u : 0;
+  std::uint64_t exponent = 0;
+  switch (Below(6)) {
+    case 0: exponent = 0; break;
+    case 1: exponent = 0x7FF; break;
+    case 2: exponent = 1 + Below(3); break;
+    case 3: exponent = 0x7FE - Below(3); break;
+    default: exponent = Below(0x800); break;
+  }
+  const std::uint64_t fraction = (Fraction() >> 11) & 0x000FFFFFFFFFFFFFu;
+  return std::bit_cast<double>(sign | (exponent << 52) | fraction);
+}
+
+}  // namespace rovnice::testing

@@ -1,0 +1,45 @@
+#pragma once
+// Operands for the differential tests, drawn the TestFloat way: most come from the
+// patterns where arithmetic goes wrong (exponents at the edges of the range and
+// around 1, significands of single bits, runs of ones, one step either side of a
+// rounding tie), the rest uniformly. A fixed seed makes every run the same.
+#include <cstdint>
+#include <random>
+
+#include "platform/Real80.h"
+
+namespace rovnice::testing {
+
+// Which operation the operand pairs feed, so the second operand's exponent can
+// aim the result at the underflow and overflow edges.
+enum class PairShape { Sum, Product, Quotient };
+
+class Real80OperandGenerator {
+ public:
+  explicit Real80OperandGenerator(std::uint64_t seed) : random_(seed) {}
+
+  // A canonical operand: the integer bit is set exactly when the exponent field is
+  // not zero. Includes zeros, subnormals, infinities and both kinds of NaN.
+  Real80 Next();
+  // A second operand for `first`, often correlated with it.
+  Real80 NextPartner(Real80 first, PairShape shape);
+  // An operand near the double range's edges: overflow, the smallest normals and
+  // the subnormals, and the rounding ties at the double's last bit.
+  Real80 NextAroundDoubleRange();
+  // Any 80-bit pattern, biased toward the ones the x87 unit rejects.
+  Real80 NextAnyPattern();
+  // A double's bit pattern: normals, subnormals, zeros, infinities, NaNs.
+  double NextDouble();
+
+ private:
+  std::uint64_t Bits() { return random_(); }
+  unsigned Below(unsigned n) { return static_cast<unsigned>(random_() % n); }
+  bool Sign() { return (random_() & 1u) != 0; }
+  int Exponent();
+  std::uint64_t Fraction();  // 63 fraction bits
+  Real80 Special(bool negative);
+
+  std::mt19937_64 random_;
+};
+
+}  // namespace rovnice::testing
