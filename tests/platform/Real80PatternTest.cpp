@@ -1,0 +1,75 @@
+// Classification of every kind of 80-bit pattern, and how the operations treat the
+// kinds the x87 unit rejects.
+#include <gtest/gtest.h>
+
+#include "platform/Real80.h"
+
+namespace rovnice {
+namespace {
+
+constexpr Real80 kDefaultNaN = MakeReal80(true, 0x7FFF, 0xC000000000000000u);
+
+struct PatternCase {
+  const char* name;
+  Real80 value;
+  Real80Class kind;
+};
+
+const PatternCase kPatterns[] = {
+    {"positive zero", MakeReal80(false, 0, 0), Real80Class::Zero},
+    {"negative zero", MakeReal80(true, 0, 0), Real80Class::Zero},
+    {"smallest subnormal", MakeReal80(false, 0, 1), Real80Class::Subnormal},
+    {"largest subnormal", MakeReal80(true, 0, 0x7FFFFFFFFFFFFFFFu), Real80Class::Subnormal},
+    {"pseudo-denormal", MakeReal80(false, 0, 0x8000000000000000u), Real80Class::PseudoDenormal},
+    {"smallest normal", MakeReal80(false, 1, 0x8000000000000000u), Real80Class::Normal},
+    {"one", MakeReal80(false, 0x3FFF, 0x8000000000000000u), Real80Class::Normal},
+    {"largest finite", MakeReal80(true, 0x7FFE, 0xFFFFFFFFFFFFFFFFu), Real80Class::Normal},
+    {"unnormal", MakeReal80(false, 0x3FFF, 0x4000000000000000u), Real80Class::Unnormal},
+    {"unnormal zero", MakeReal80(false, 0x3FFF, 0), Real80Class::Unnormal},
+    {"infinity", MakeReal80(false, 0x7FFF, 0x8000000000000000u), Real80Class::Infinity},
+    {"negative infinity", MakeReal80(true, 0x7FFF, 0x8000000000000000u), Real80Class::Infinity},
+    {"pseudo-infinity", MakeReal80(false, 0x7FFF, 0), Real80Class::PseudoInfinity},
+    {"pseudo-NaN", MakeReal80(false, 0x7FFF, 0x4000000000000001u), Real80Class::PseudoNaN},
+    {"default NaN", kDefaultNaN, Real80Class::QuietNaN},
+    {"quiet NaN", MakeReal80(false, 0x7FFF, 0xC000000000000001u), Real80Class::QuietNaN},
+    {"signalling NaN", MakeReal80(false, 0x7FFF, 0x8000000000000001u), Real80Class::SignalingNaN},
+    {"signalling NaN, high payload", MakeReal80(true, 0x7FFF, 0xBFFFFFFFFFFFFFFFu), Real80Class::SignalingNaN},
+};
+
+TEST(Real80Classify, EveryPatternKind) {
+  for (const PatternCase& c : kPatterns) {
+    EXPECT_EQ(Classify(c.value), c.kind) << c.name;
+  }
+}
+
+TEST(Real80RejectedPatterns, AreInvalidAndGiveTheDefaultNaN) {
+  const Real80 one = MakeReal80(false, 0x3FFF, 0x8000000000000000u);
+  const Real80 quietNaN = MakeReal80(false, 0x7FFF, 0xC000000000000001u);
+  const Real80 rejected[] = {MakeReal80(false, 0x3FFF, 0x4000000000000000u), MakeReal80(false, 0x7FFF, 0),
+                             MakeReal80(false, 0x7FFF, 0x4000000000000001u)};
+  for (const Real80 bad : rejected) {
+    for (const Real80 other : {one, quietNaN}) {
+      FaultSet faults = 0;
+      EXPECT_TRUE(SameBits(Add(bad, other, faults), kDefaultNaN));
+      EXPECT_TRUE(SameBits(Multiply(other, bad, faults), kDefaultNaN));
+      EXPECT_TRUE(SameBits(Divide(bad, other, faults), kDefaultNaN));
+      EXPECT_EQ(faults, kFaultInvalidOperation);
+    }
+    FaultSet faults = 0;
+    EXPECT_EQ(Compare(bad, one, faults), Ordering::Unordered);
+    EXPECT_EQ(faults, kFaultInvalidOperation);
+  }
+}
+
+TEST(Real80RejectedPatterns, PseudoDenormalReadsAsTheDenormalItStandsFor) {
+  // Exponent field 0 with the integer bit set is worth the same as exponent 1.
+  const Real80 pseudo = MakeReal80(false, 0, 0x8000000000000001u);
+  const Real80 normal = MakeReal80(false, 1, 0x8000000000000001u);
+  FaultSet faults = 0;
+  EXPECT_TRUE(SameBits(Add(pseudo, MakeReal80(false, 0, 0), faults), normal));
+  EXPECT_EQ(Compare(pseudo, normal, faults), Ordering::Equal);
+  EXPECT_EQ(faults, 0);
+}
+
+}  // namespace
+}  // namespace rovnice
