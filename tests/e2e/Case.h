@@ -1,0 +1,62 @@
+#pragma once
+// One end-to-end case: how the standard handles are set up, what is fed to the
+// program, and what it must write and return.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rovnice::testing {
+
+enum class InputSetup { Pipe, File, Terminal, Closed, Directory };
+enum class OutputSetup { Pipe, File, Terminal, Closed, Full, Vanished };
+enum class ErrorSetup { Pipe, Closed };
+
+// The input script, run in order while the program runs.
+struct Step {
+  enum class Kind {
+    Send,   // write the bytes to standard input
+    Await,  // wait until standard output so far contains the bytes
+    Quiet,  // for `milliseconds`: no new byte on standard output and the program still runs
+  };
+  Kind kind = Kind::Send;
+  std::string bytes;
+  int milliseconds = 0;
+};
+
+struct ExpectedEnd {
+  bool bySignal = false;  // false: a normal exit with `value` as its code
+  int value = 0;
+};
+
+struct Case {
+  std::string suite;  // the case file's name without its extension
+  std::string name;
+  std::string file;
+  int line = 0;
+
+  std::vector<std::string> platforms;  // empty: every platform
+  InputSetup input = InputSetup::Pipe;
+  OutputSetup output = OutputSetup::Pipe;
+  ErrorSetup error = ErrorSetup::Pipe;
+  std::vector<Step> steps;
+  bool endInput = true;  // after the script: close the pipe, or type end of input on a terminal
+
+  std::string expectedStdout;                  // exact bytes; may hold {NAME} placeholders
+  std::optional<std::string> expectedStderr;   // exact bytes
+  std::optional<std::string> stderrPattern;    // ECMAScript regex, whole match
+  ExpectedEnd expectedEnd;
+  std::optional<int> timeoutSeconds;
+
+  bool RunsOn(const std::string& platform) const;
+};
+
+// Values that differ by platform, such as error numbers: name -> text, per platform.
+using PlatformValues = std::map<std::string, std::map<std::string, std::string>>;
+
+// Replaces every {NAME} (an upper-case letter, then upper-case letters, digits or
+// '_') with the platform's value; throws CaseFileError for a name without one.
+std::string FillPlaceholders(const std::string& text, const PlatformValues& values,
+                             const std::string& platform);
+
+}  // namespace rovnice::testing

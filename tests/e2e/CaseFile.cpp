@@ -1,0 +1,260 @@
+#include "CaseFile.h"
+
+#include <cstddef>
+#include <set>
+#include <sstream>
+#include <string_view>
+
+#include "ByteText.h"
+
+namespace rovnice::testing {
+namespace {
+
+struct Entry {
+  std::string key;
+  std::string value;
+  int line = 0;
+};
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  return text;
+}
+
+bool IsNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Names become test names, and '-' would split a gtest filter, so only letters,
+// digits and '_' are allowed.
+void CheckName(std::string_view name, std::string_view what) {
+  if (name.empty()) throw CaseFileError(std::string(what) + " needs a name");
+  for (const char c : name) {
+    if (!IsNameChar(c)) {
+      throw CaseFileError(std::string(what) + " name \"" + std::string(name) +
+                          "\" may hold only letters, digits and '_'");
+    }
+  }
+}
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  std::istringstream stream{std::string(text)};
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
+
+int ParseCount(std::string_view text, std::string_view what) {
+  if (text.empty() || text.size() > 9) throw CaseFileError(std::string(what) + " must be a number");
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') throw CaseFileError(std::string(what) + " must be a number");
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+InputSetup ParseInputSetup(std::string_view text) {
+  if (text == "pipe") return InputSetup::Pipe;
+  if (text == "file") return InputSetup::File;
+  if (text == "terminal") return InputSetup::Terminal;
+  if (text == "closed") return InputSetup::Closed;
+  if (text == "directory") return InputSetup::Directory;
+  throw CaseFileError("stdin-from is one of pipe, file, terminal, closed, directory");
+}
+
+OutputSetup ParseOutputSetup(std::string_view text) {
+  if (text == "pipe") return OutputSetup::Pipe;
+  if (text == "file") return OutputSetup::File;
+  if (text == "terminal") return OutputSetup::Terminal;
+  if (text == "closed") return OutputSetup::Closed;
+  if (text == "full") return OutputSetup::Full;
+  if (text == "vanished") return OutputSetup::Vanished;
+  throw CaseFileError("stdout-to is one of pipe, file, terminal, closed, full, vanished");
+}
+
+ErrorSetup ParseErrorSetup(std::string_view text) {
+  if (text == "pipe") return ErrorSetup::Pipe;
+  if (text == "closed") return ErrorSetup::Closed;
+  throw CaseFileError("stderr-to is one of pipe, closed");
+}
+
+ExpectedEnd ParseExpectedEnd(std::string_view text) {
+  const std::vector<std::string> words = Words(text);
+  if (words.size() == 1) return {false, ParseCount(words[0], "exit")};
+  if (words.size() == 2 && words[0] == "signal") return {true, ParseCount(words[1], "the signal")};
+  throw CaseFileError("exit is a code, or \"signal N\"");
+}
+
+void Apply(Case& c, const Entry& entry, std::set<std::string>& seen) {
+  const std::string& key = entry.key;
+  const bool repeatable = key == "stdin" || key == "send" || key == "await" || key == "quiet";
+  if (!repeatable && !seen.insert(key).second) throw CaseFileError("\"" + key + "\" given twice");
+  if (key == "stdin" || key == "send") {
+    c.steps.push_back({Step::Kind::Send, ParseByteText(entry.value, Escapes::Bytes), 0});
+  } else if (key == "await") {
+    c.steps.push_back({Step::Kind::Await, ParseByteText(entry.value, Escapes::Bytes), 0});
+  } else if (key == "quiet") {
+    c.steps.push_back({Step::Kind::Quiet, {}, ParseCount(Trim(entry.value), "quiet")});
+  } else if (key == "stdin-from") {
+    c.input = ParseInputSetup(Trim(entry.value));
+  } else if (key == "stdout-to") {
+    c.output = ParseOutputSetup(Trim(entry.value));
+  } else if (key == "stderr-to") {
+    c.error = ParseErrorSetup(Trim(entry.value));
+  } else if (key == "end-input") {
+    const std::string_view value = Trim(entry.value);
+    if (value != "yes" && value != "no") throw CaseFileError("end-input is yes or no");
+    c.endInput = value == "yes";
+  } else if (key == "stdout") {
+    c.expectedStdout = ParseByteText(entry.value, Escapes::Bytes);
+  } else if (key == "stderr") {
+    c.expectedStderr = ParseByteText(entry.value, Escapes::Bytes);
+  } else if (key == "stderr-match") {
+    c.stderrPattern = ParseByteText(entry.value, Escapes::Pattern);
+  } else if (key == "exit") {
+    c.expectedEnd = ParseExpectedEnd(entry.value);
+  } else if (key == "platforms") {
+    c.platforms = Words(entry.value);
+    if (c.platforms.empty()) throw CaseFileError("platforms needs at least one name");
+  } else if (key == "timeout") {
+    c.timeoutSeconds = ParseCount(Trim(entry.value), "timeout");
+  } else {
+    throw CaseFileError("unknown key \"" + key + "\"");
+  }
+}
+
+// Combinations the runner cannot carry out are mistakes in the case.
+void CheckCase(const Case& c) {
+  if (c.expectedStderr && c.stderrPattern) throw CaseFileError("give stderr or stderr-match, not both");
+  bool waits = false;
+  for (const Step& step : c.steps) waits = waits || step.kind != Step::Kind::Send;
+  const bool fedLive = c.input == InputSetup::Pipe || c.input == InputSetup::Terminal;
+  if (waits && !fedLive) throw CaseFileError("await and quiet need stdin-from pipe or terminal");
+  bool awaits = false;
+  for (const Step& step : c.steps) awaits = awaits || step.kind == Step::Kind::Await;
+  if (awaits && c.output != OutputSetup::Pipe && c.output != OutputSetup::Terminal) {
+    throw CaseFileError("await needs stdout-to pipe or terminal");
+  }
+  const bool sends = !c.steps.empty();
+  if (sends && (c.input == InputSetup::Closed || c.input == InputSetup::Directory)) {
+    throw CaseFileError("no input can be sent to a closed or directory stdin");
+  }
+  const bool captured = c.output == OutputSetup::Pipe || c.output == OutputSetup::File ||
+                        c.output == OutputSetup::Terminal;
+  if (!captured && !c.expectedStdout.empty()) throw CaseFileError("this stdout-to captures nothing");
+  if (c.error == ErrorSetup::Closed && (c.stderrPattern || (c.expectedStderr && !c.expectedStderr->empty()))) {
+    throw CaseFileError("a closed stderr captures nothing");
+  }
+}
+
+std::string Located(const std::string& file, int line, const std::string& what) {
+  return file + ":" + std::to_string(line) + ": " + what;
+}
+
+// Splits the text into entries; a line that starts with blanks and then a quote
+// continues the value above it.
+template <typename OnHeader, typename OnEntry>
+void ForEachLine(const std::string& file, const std::string& text, OnHeader onHeader, OnEntry onEntry) {
+  std::istringstream stream(text);
+  std::string rawLine;
+  int lineNumber = 0;
+  Entry pending;
+  auto flush = [&] {
+    if (pending.key.empty()) return;
+    try {
+      onEntry(pending);
+    } catch (const CaseFileError& error) {
+      throw CaseFileError(Located(file, pending.line, error.what()));
+    }
+    pending = Entry{};
+  };
+  while (std::getline(stream, rawLine)) {
+    ++lineNumber;
+    const std::string_view line = Trim(rawLine);
+    if (line.empty() || line.front() == '#') continue;
+    const bool indented = rawLine.front() == ' ' || rawLine.front() == '\t';
+    if (indented && line.front() == '"') {
+      if (pending.key.empty()) throw CaseFileError(Located(file, lineNumber, "a continued value without a key"));
+      pending.value += ' ';
+      pending.value += line;
+      continue;
+    }
+    flush();
+    const std::size_t colon = line.find(':');
+    const std::size_t blank = line.find_first_of(" \t");
+    if (colon == std::string_view::npos || (blank != std::string_view::npos && blank < colon)) {
+      const std::string_view keyword = line.substr(0, blank);
+      const std::string_view rest = blank == std::string_view::npos ? std::string_view{} : Trim(line.substr(blank));
+      try {
+        onHeader(keyword, rest, lineNumber);
+      } catch (const CaseFileError& error) {
+        throw CaseFileError(Located(file, lineNumber, error.what()));
+      }
+      continue;
+    }
+    pending.key = std::string(Trim(line.substr(0, colon)));
+    pending.value = std::string(line.substr(colon + 1));
+    pending.line = lineNumber;
+  }
+  flush();
+}
+
+}  // namespace
+
+std::vector<Case> ParseCaseFile(const std::string& file, const std::string& suite, const std::string& text) {
+  std::vector<Case> cases;
+  std::set<std::string> names;
+  std::set<std::string> seen;
+  auto finish = [&] {
+    if (cases.empty()) return;
+    try {
+      CheckCase(cases.back());
+    } catch (const CaseFileError& error) {
+      throw CaseFileError(Located(file, cases.back().line, error.what()));
+    }
+  };
+  ForEachLine(
+      file, text,
+      [&](std::string_view keyword, std::string_view rest, int line) {
+        if (keyword != "case") throw CaseFileError("expected \"case NAME\" or \"key: value\"");
+        CheckName(rest, "a case");
+        if (!names.insert(std::string(rest)).second) throw CaseFileError("case \"" + std::string(rest) + "\" given twice");
+        finish();
+        Case c;
+        c.suite = suite;
+        c.name = std::string(rest);
+        c.file = file;
+        c.line = line;
+        cases.push_back(std::move(c));
+        seen.clear();
+      },
+      [&](const Entry& entry) {
+        if (cases.empty()) throw CaseFileError("\"" + entry.key + "\" before the first case");
+        Apply(cases.back(), entry, seen);
+      });
+  finish();
+  return cases;
+}
+
+PlatformValues ParsePlatformValues(const std::string& file, const std::string& text) {
+  PlatformValues values;
+  std::string platform;
+  ForEachLine(
+      file, text,
+      [&](std::string_view keyword, std::string_view rest, int) {
+        if (keyword != "platform") throw CaseFileError("expected \"platform NAME\" or \"NAME: value\"");
+        CheckName(rest, "a platform");
+        platform = std::string(rest);
+        values[platform];
+      },
+      [&](const Entry& entry) {
+        if (platform.empty()) throw CaseFileError("a value before the first \"platform NAME\"");
+        CheckName(entry.key, "a value");
+        values[platform][entry.key] = ParseByteText(entry.value, Escapes::Bytes);
+      });
+  return values;
+}
+
+}  // namespace rovnice::testing

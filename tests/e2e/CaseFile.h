@@ -1,0 +1,18 @@
+#pragma once
+// Reading the case files (*.cases) and the table of per-platform values.
+#include <string>
+#include <vector>
+
+#include "Case.h"
+
+namespace rovnice::testing {
+
+// Parses the text of one case file; `suite` names its cases' group. Throws
+// CaseFileError with "file:line: what" for the first mistake.
+std::vector<Case> ParseCaseFile(const std::string& file, const std::string& suite,
+                                const std::string& text);
+
+// Parses "platform NAME" sections of "KEY: value" lines.
+PlatformValues ParsePlatformValues(const std::string& file, const std::string& text);
+
+}  // namespace rovnice::testing

@@ -1,0 +1,94 @@
+#include "CaseTest.h"
+
+#include <algorithm>
+#include <regex>
+
+#include "ByteText.h"
+#include "ProgramRun.h"
+
+namespace rovnice::testing {
+namespace {
+
+constexpr std::size_t kShownAround = 120;
+
+// Long outputs are shown around their first difference only.
+std::string ShowDifference(const std::string& actual, const std::string& expected) {
+  if (actual.size() + expected.size() <= 2 * kShownAround) {
+    return "  actual:   " + QuoteBytes(actual) + "\n  expected: " + QuoteBytes(expected);
+  }
+  const auto mismatch = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+  const std::size_t at = static_cast<std::size_t>(mismatch.first - actual.begin());
+  const std::size_t from = at > kShownAround / 2 ? at - kShownAround / 2 : 0;
+  return "  first difference at byte " + std::to_string(at) + " (sizes " + std::to_string(actual.size()) + " and " +
+         std::to_string(expected.size()) + ")\n  actual:   ..." + QuoteBytes(actual.substr(from, kShownAround)) +
+         "\n  expected: ..." + QuoteBytes(expected.substr(std::min(from, expected.size()), kShownAround));
+}
+
+std::string DescribeEnd(const RunResult& result) {
+  if (result.timedOut) return "killed by the runner at the deadline";
+  if (result.exited) return "exit code " + std::to_string(result.exitCode);
+  return "killed by signal " + std::to_string(result.signal);
+}
+
+std::string DescribeEnd(const ExpectedEnd& end) {
+  return end.bySignal ? "killed by signal " + std::to_string(end.value) : "exit code " + std::to_string(end.value);
+}
+
+bool EndsAsExpected(const RunResult& result, const ExpectedEnd& end) {
+  if (result.timedOut) return false;
+  if (end.bySignal) return !result.exited && result.signal == end.value;
+  return result.exited && result.exitCode == end.value;
+}
+
+}  // namespace
+
+void CaseTest::TestBody() {
+  if (!case_.RunsOn(settings_.platform)) GTEST_SKIP() << "this case does not run on " << settings_.platform;
+  std::string expectedStdout;
+  std::optional<std::string> expectedStderr;
+  std::optional<std::string> stderrPattern;
+  try {
+    expectedStdout = FillPlaceholders(case_.expectedStdout, settings_.values, settings_.platform);
+    if (case_.expectedStderr) expectedStderr = FillPlaceholders(*case_.expectedStderr, settings_.values, settings_.platform);
+    if (case_.stderrPattern) stderrPattern = FillPlaceholders(*case_.stderrPattern, settings_.values, settings_.platform);
+  } catch (const std::exception& error) {
+    FAIL() << case_.file << ":" << case_.line << ": " << error.what();
+  }
+  // Normally nothing at all goes to standard error.
+  if (!expectedStderr && !stderrPattern && case_.error == ErrorSetup::Pipe) expectedStderr = std::string();
+
+  RunRequest request;
+  request.command = settings_.command;
+  request.input = case_.input;
+  request.output = case_.output;
+  request.error = case_.error;
+  request.steps = case_.steps;
+  request.endInput = case_.endInput;
+  request.timeout = std::chrono::seconds(case_.timeoutSeconds.value_or(settings_.timeoutSeconds));
+  const RunResult result = RunProgram(request);
+
+  const std::string where = case_.file + ":" + std::to_string(case_.line) + " (" + case_.name + ")";
+  for (const std::string& problem : result.problems) ADD_FAILURE() << where << ": " << problem;
+  EXPECT_TRUE(EndsAsExpected(result, case_.expectedEnd))
+      << where << ": the program ended with " << DescribeEnd(result) << ", expected "
+      << DescribeEnd(case_.expectedEnd);
+  EXPECT_TRUE(result.stdoutBytes == expectedStdout)
+      << where << ": standard output differs\n" << ShowDifference(result.stdoutBytes, expectedStdout);
+  if (expectedStderr) {
+    EXPECT_TRUE(result.stderrBytes == *expectedStderr)
+        << where << ": standard error differs\n" << ShowDifference(result.stderrBytes, *expectedStderr);
+  }
+  if (stderrPattern) {
+    std::regex pattern;
+    try {
+      pattern = std::regex(*stderrPattern, std::regex::ECMAScript);
+    } catch (const std::regex_error& error) {
+      FAIL() << where << ": stderr-match is not a valid pattern: " << error.what();
+    }
+    EXPECT_TRUE(std::regex_match(result.stderrBytes, pattern))
+        << where << ": standard error does not match\n  actual:  " << QuoteBytes(result.stderrBytes)
+        << "\n  pattern: " << *stderrPattern;
+  }
+}
+
+}  // namespace rovnice::testing

@@ -1,0 +1,34 @@
+#pragma once
+// Starts the program under test with its standard handles set up as a case asks,
+// feeds its input script, collects what it writes, and never waits past a deadline.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "Case.h"
+
+namespace rovnice::testing {
+
+struct RunRequest {
+  std::vector<std::string> command;  // program and its leading arguments
+  InputSetup input = InputSetup::Pipe;
+  OutputSetup output = OutputSetup::Pipe;
+  ErrorSetup error = ErrorSetup::Pipe;
+  std::vector<Step> steps;
+  bool endInput = true;
+  std::chrono::milliseconds timeout{10000};
+};
+
+struct RunResult {
+  std::string stdoutBytes;  // from a pipe, a file or the terminal
+  std::string stderrBytes;
+  bool exited = false;      // ended by exit (then exitCode) ...
+  int exitCode = 0;
+  int signal = 0;           // ... or killed by this signal
+  bool timedOut = false;    // killed by the runner at the deadline
+  std::vector<std::string> problems;  // script steps that failed, set-up failures
+};
+
+RunResult RunProgram(const RunRequest& request);
+
+}  // namespace rovnice::testing
