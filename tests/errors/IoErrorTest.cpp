@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+
+#include "ExitTrap.h"
+#include "FakeDevice.h"
+#include "errors/CheckIo.h"
+#include "errors/Exceptions.h"
+#include "errors/IoMessages.h"
+
+namespace rovnice {
+namespace {
+
+struct IoCase {
+  std::int32_t code;
+  std::u16string message;
+};
+
+TEST(IoErrorMessage, FollowsTheCodeTableThenTheNumberForm) {
+  const IoCase cases[] = {
+      {2, u"File not found"},        {3, u"Invalid file name - %s"},   {4, u"Too many open files"},
+      {5, u"File access denied"},    {100, u"Read beyond end of file"}, {101, u"Disk full"},
+      {106, u"Invalid numeric input"}, {104, u"I/O error 104"},          {105, u"I/O error 105"},
+      {232, u"I/O error 232"},       {1, u"I/O error 1"},              {0, u"I/O error 0"},
+      {-1, u"I/O error -1"},         {-106, u"I/O error -106"},
+      {INT_MAX, u"I/O error 2147483647"}, {INT_MIN, u"I/O error -2147483648"},
+  };
+  for (const IoCase& c : cases) EXPECT_EQ(IoErrorMessage(c.code), c.message) << c.code;
+}
+
+class CheckIoTest : public ::testing::Test {
+ protected:
+  testing::ExitTrap trap_;
+};
+
+TEST_F(CheckIoTest, RaisesThePendingCodeOnceAndClearsIt) {
+  PendingIoError = 106;
+  try {
+    CheckIo();
+    FAIL() << "nothing raised";
+  } catch (Exception* raised) {
+    std::unique_ptr<Exception> owned(raised);
+    auto* io = dynamic_cast<EInOutError*>(raised);
+    ASSERT_NE(io, nullptr);
+    EXPECT_EQ(io->ClassName(), u"EInOutError");
+    EXPECT_EQ(io->Message(), u"Invalid numeric input");
+    EXPECT_EQ(io->Code(), 106);
+    EXPECT_NE(io->RaiseAddress(), nullptr);
+  }
+  EXPECT_EQ(PendingIoError, 0);
+  EXPECT_NO_THROW(CheckIo());
+}
+
+TEST_F(CheckIoTest, NegativeCodeKeepsItsSign) {
+  PendingIoError = -1;
+  try {
+    CheckIo();
+    FAIL() << "nothing raised";
+  } catch (Exception* raised) {
+    std::unique_ptr<Exception> owned(raised);
+    EXPECT_EQ(raised->Message(), u"I/O error -1");
+    EXPECT_EQ(dynamic_cast<EInOutError&>(*raised).Code(), -1);
+  }
+}
+
+TEST_F(CheckIoTest, MemoryFailuresRaiseTheSingleInstances) {
+  for (int round = 0; round < 2; ++round) {
+    try {
+      RaiseFailure(FailureKind::OutOfMemory, nullptr);
+    } catch (Exception* raised) {
+      EXPECT_EQ(raised, SingleOutOfMemory());
+      EXPECT_EQ(raised->ClassName(), u"EOutOfMemory");
+      EXPECT_EQ(raised->Message(), u"Out of memory");
+      ReleaseException(raised);  // must leave the instance alive for the next round
+    }
+  }
+  try {
+    RaiseFailure(FailureKind::InvalidPointer, nullptr);
+  } catch (Exception* raised) {
+    EXPECT_EQ(raised, SingleInvalidPointer());
+    EXPECT_EQ(raised->ClassName(), u"EInvalidPointer");
+    EXPECT_EQ(raised->Message(), u"Invalid pointer operation");
+    ReleaseException(raised);
+  }
+}
+
+TEST_F(CheckIoTest, MemoryThatCannotBeObtainedRaisesOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer ends the process on a failed allocation";
+#endif
+  try {
+    void* block = ::operator new(static_cast<std::size_t>(-1) / 2);
+    ::operator delete(block);
+    FAIL() << "the allocation succeeded";
+  } catch (Exception* raised) {
+    EXPECT_EQ(raised, SingleOutOfMemory());
+    ReleaseException(raised);
+  }
+}
+
+struct RuntimeCase {
+  FailureKind kind;
+  std::int32_t pending;
+  std::int32_t exitCode;
+};
+
+TEST(RaiseFailureWithoutLayer, EndsAsTheKindsRuntimeError) {
+  const RuntimeCase cases[] = {
+      {FailureKind::IoFailure, 106, 106},
+      {FailureKind::IoFailure, 0x1234, 0x34},  // low 8 bits of the code
+      {FailureKind::IoFailure, -1, 255},
+      {FailureKind::OutOfMemory, 0, 203},
+      {FailureKind::InvalidPointer, 0, 204},
+  };
+  for (const RuntimeCase& c : cases) {
+    testing::FakeDevice device;
+    testing::ExitTrap trap(false);
+    PendingIoError = c.pending;
+    EXPECT_EQ(testing::ExitCodeOf([&] { RaiseFailure(c.kind, nullptr); }), c.exitCode);
+    ASSERT_EQ(device.Writes().size(), 2u);
+    EXPECT_EQ(device.Writes()[0].substr(0, 14), "Runtime error ");
+    EXPECT_EQ(PendingIoError, c.pending) << "read, not cleared";
+  }
+}
+
+}  // namespace
+}  // namespace rovnice
