@@ -15,6 +15,17 @@
 namespace rovnice::testing {
 namespace {
 
+class Real80Differential : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#if !ROVNICE_HAVE_X87
+    GTEST_SKIP() << "no x87 long double on this machine: Real80 has no hardware reference here";
+#endif
+  }
+};
+
+#if ROVNICE_HAVE_X87
+
 constexpr int kCasesPerOperation = 1'000'000;
 constexpr int kPatternCasesPerOperation = 200'000;
 constexpr int kFailureCap = 20;
@@ -80,17 +91,6 @@ class Tally {
   int cases_ = 0;
   int failures_ = 0;
 };
-
-class Real80Differential : public ::testing::Test {
- protected:
-  void SetUp() override {
-#if !ROVNICE_HAVE_X87
-    GTEST_SKIP() << "no x87 long double on this machine: Real80 has no hardware reference here";
-#endif
-  }
-};
-
-#if ROVNICE_HAVE_X87
 
 using Operation = Real80 (*)(Real80, Real80, FaultSet&);
 using Reference = X87Result (*)(Real80, Real80);
