@@ -455,6 +455,8 @@ class Run {
     for (std::size_t i = next_; i < request_.steps.size(); ++i) {
       const Step& step = request_.steps[i];
       if (step.kind == Step::Kind::Send) continue;
+      // Output read after the program ended may still show what an await waits for.
+      if (step.kind == Step::Kind::Await && result_.stdoutBytes.find(step.bytes) != std::string::npos) continue;
       result_.problems.push_back(DescribeStep(step) + ": not completed; the program " +
                                  (result_.timedOut ? "hung" : "ended") + " first");
     }
