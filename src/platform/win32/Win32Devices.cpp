@@ -1,0 +1,67 @@
+// The standard handles on Windows: the console and file services of the kernel.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include "platform/Devices.h"
+
+namespace rovnice::platform {
+namespace {
+
+HANDLE Native(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
+
+Handle StandardHandle(StandardStream stream) {
+  DWORD which = STD_INPUT_HANDLE;
+  if (stream == StandardStream::Output) which = STD_OUTPUT_HANDLE;
+  if (stream == StandardStream::Error) which = STD_ERROR_HANDLE;
+  const HANDLE handle = GetStdHandle(which);
+  if (handle == INVALID_HANDLE_VALUE) return kInvalidHandle;
+  if (handle == nullptr) return kNullHandle;
+  return reinterpret_cast<Handle>(handle);
+}
+
+DeviceKind Kind(Handle handle) {
+  if (handle == kInvalidHandle || handle == kNullHandle) return DeviceKind::Unknown;
+  SetLastError(NO_ERROR);
+  const DWORD type = GetFileType(Native(handle));
+  if (type == FILE_TYPE_CHAR) return DeviceKind::Character;
+  // FILE_TYPE_UNKNOWN is a failure only when an error comes with it; a handle of a
+  // kind the system has no name for is still usable.
+  if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) return DeviceKind::Unknown;
+  return DeviceKind::Other;
+}
+
+ReadResult Read(Handle handle, std::uint8_t* buffer, std::uint32_t capacity) {
+  DWORD count = 0;
+  if (ReadFile(Native(handle), buffer, capacity, &count, nullptr)) return ReadResult{count, 0};
+  const DWORD error = GetLastError();
+  // The writing end of the pipe has gone: that is the end of input.
+  if (error == ERROR_BROKEN_PIPE) return ReadResult{};
+  return ReadResult{0, static_cast<std::int32_t>(error)};
+}
+
+std::int32_t Write(Handle handle, const std::uint8_t* bytes, std::uint32_t count) {
+  while (count > 0) {
+    DWORD written = 0;
+    if (!WriteFile(Native(handle), bytes, count, &written, nullptr)) {
+      return static_cast<std::int32_t>(GetLastError());
+    }
+    // A write that takes nothing would never end the loop; the device is stuck.
+    if (written == 0) return ERROR_WRITE_FAULT;
+    bytes += written;
+    count -= written;
+  }
+  return 0;
+}
+
+void Close(Handle handle) {
+  if (handle != kInvalidHandle && handle != kNullHandle) CloseHandle(Native(handle));
+}
+
+constexpr DeviceServices kNativeDevices{&StandardHandle, &Kind, &Read, &Write, &Close};
+
+}  // namespace
+
+const DeviceServices& NativeDevices() { return kNativeDevices; }
+
+}  // namespace rovnice::platform
