@@ -1,4 +1,4 @@
-// The shared rounding and NaN rules of the Real80 operations.
+// The NaN rules shared by the Real80 operations.
 #include "platform/internal/Real80Pack.h"
 
 namespace rovnice::platform::internal {
@@ -22,47 +22,6 @@ Real80 PropagateNaN(Real80 a, Real80 b, FaultSet& faults) {
   // signalling one); on equal significands the positive one.
   if (a.significand != b.significand) return Quieted(a.significand > b.significand ? a : b);
   return Quieted(a.signExponent < b.signExponent ? a : b);
-}
-
-Real80 RoundPack(bool negative, int exponent, std::uint64_t significand, std::uint64_t extra,
-                 FaultSet& faults) {
-  if (exponent <= 0) {
-    // Tiny: denormalise, then round once. A carry into bit 63 makes the smallest
-    // normal number, which the exponent field below records.
-    const Uint128 shifted = ShiftRightJam(significand, extra, 1 - exponent);
-    std::uint64_t tiny = shifted.high;
-    if (RoundsUp(tiny, shifted.low)) ++tiny;
-    return MakeReal80(negative, (tiny & kIntegerBit) != 0 ? 1 : 0, tiny);
-  }
-  if (RoundsUp(significand, extra)) {
-    ++significand;
-    if (significand == 0) {
-      significand = kIntegerBit;
-      ++exponent;
-    }
-  }
-  if (exponent >= kMaxExponent) {
-    faults |= kFaultOverflow;
-    return Infinity(negative);
-  }
-  return MakeReal80(negative, exponent, significand);
-}
-
-Real80 NormaliseRoundPack(bool negative, int exponent, std::uint64_t significand, std::uint64_t extra,
-                          FaultSet& faults) {
-  if (significand == 0) {
-    significand = extra;
-    extra = 0;
-    exponent -= 64;
-  }
-  const int shift = LeadingZeros(significand);
-  if (shift != 0) {
-    const auto s = static_cast<unsigned>(shift);
-    significand = (significand << s) | (extra >> (64 - s));
-    extra <<= s;
-    exponent -= shift;
-  }
-  return RoundPack(negative, exponent, significand, extra, faults);
 }
 
 }  // namespace rovnice::platform::internal

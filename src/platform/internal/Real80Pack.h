@@ -64,17 +64,6 @@ constexpr bool RoundsUp(std::uint64_t kept, std::uint64_t dropped) {
   return dropped > kIntegerBit || (dropped == kIntegerBit && (kept & 1u) != 0);
 }
 
-// The only place that rounds to the Real80 precision. The value is (significand + extra / 2^64) *
-// 2^(exponent - bias - 63) with bit 63 of the significand set; `extra` carries the
-// guard bit in its top bit and every lower bit as sticky. Rounds to nearest, ties to
-// even, once: a tiny result is denormalised first. Overflow gives infinity.
-Real80 RoundPack(bool negative, int exponent, std::uint64_t significand, std::uint64_t extra,
-                 FaultSet& faults);
-
-// As RoundPack for any nonzero (significand, extra), normalising it first.
-Real80 NormaliseRoundPack(bool negative, int exponent, std::uint64_t significand, std::uint64_t extra,
-                          FaultSet& faults);
-
 // (significand:extra) shifted right by count, every bit shifted out kept as sticky
 // in the lowest bit of extra.
 inline Uint128 ShiftRightJam(std::uint64_t significand, std::uint64_t extra, int count) {
@@ -91,6 +80,52 @@ inline Uint128 ShiftRightJam(std::uint64_t significand, std::uint64_t extra, int
     return Uint128{0, (significand >> c) | (lost != 0 ? 1u : 0u)};
   }
   return Uint128{0, (significand | extra) != 0 ? 1u : 0u};
+}
+
+// The only place that rounds to the Real80 precision. The value is (significand + extra / 2^64) *
+// 2^(exponent - bias - 63) with bit 63 of the significand set; `extra` carries the
+// guard bit in its top bit and every lower bit as sticky. Rounds to nearest, ties to
+// even, once: a tiny result is denormalised first. Overflow gives infinity.
+inline Real80 RoundPack(bool negative, int exponent, std::uint64_t significand, std::uint64_t extra,
+                 FaultSet& faults) {
+  if (exponent <= 0) {
+    // Tiny: denormalise, then round once. A carry into bit 63 makes the smallest
+    // normal number, which the exponent field below records.
+    const Uint128 shifted = ShiftRightJam(significand, extra, 1 - exponent);
+    std::uint64_t tiny = shifted.high;
+    if (RoundsUp(tiny, shifted.low)) ++tiny;
+    return MakeReal80(negative, (tiny & kIntegerBit) != 0 ? 1 : 0, tiny);
+  }
+  if (RoundsUp(significand, extra)) {
+    ++significand;
+    if (significand == 0) {
+      significand = kIntegerBit;
+      ++exponent;
+    }
+  }
+  if (exponent >= kMaxExponent) {
+    faults |= kFaultOverflow;
+    return Infinity(negative);
+  }
+  return MakeReal80(negative, exponent, significand);
+}
+
+// As RoundPack for any nonzero (significand, extra), normalising it first.
+inline Real80 NormaliseRoundPack(bool negative, int exponent, std::uint64_t significand, std::uint64_t extra,
+                          FaultSet& faults) {
+  if (significand == 0) {
+    significand = extra;
+    extra = 0;
+    exponent -= 64;
+  }
+  const int shift = LeadingZeros(significand);
+  if (shift != 0) {
+    const auto s = static_cast<unsigned>(shift);
+    significand = (significand << s) | (extra >> (64 - s));
+    extra <<= s;
+    exponent -= shift;
+  }
+  return RoundPack(negative, exponent, significand, extra, faults);
 }
 
 }  // namespace rovnice::platform::internal
