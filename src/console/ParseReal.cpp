@@ -1,5 +1,6 @@
 #include "console/ParseReal.h"
 
+#include <bit>
 #include <cstddef>
 #include <limits>
 
@@ -9,7 +10,6 @@ namespace rovnice {
 namespace {
 
 constexpr Real80 kPlusZero{0, 0};
-constexpr Real80 kTen{0xA000000000000000u, 0x4002};
 
 // Exponent digits beyond this no longer change the result (|X - F| >= 5120 either
 // way, since F <= 64), so the exponent stops growing here and can never overflow.
@@ -21,7 +21,10 @@ constexpr std::uint32_t DigitValue(char c) { return static_cast<std::uint32_t>(c
 
 // R of the digit loop: R := R * 10, then R := R + d, each a rounded Real80
 // operation. While R * 10 + d stays below 2^64 both steps are exact, so the digits
-// gather in an integer and become a Real80 only when the next step would not be.
+// gather in an integer. Beyond that R is kept as significand * 2^exponent and each
+// step is rounded here, to nearest with ties to even, exactly as the Real80
+// multiply and add round it: R lies between 2^60 and 10^64, so neither step can
+// leave the normal range, and each result is the exact one rounded once.
 class DigitAccumulator {
  public:
   void Append(std::uint32_t digit) {
@@ -31,19 +34,58 @@ class DigitAccumulator {
         return;
       }
       wide_ = true;
-      value_ = Real80FromUint64(small_);
+      const int shift = std::countl_zero(small_);  // at most 3: small_ > 2^60 here
+      significand_ = small_ << shift;
+      exponent_ = -shift;
     }
-    value_ = value_ * kTen;
-    value_ = value_ + Real80FromUint64(digit);
+    // R * 10 = significand * 10 * 2^exponent; the product has 67 or 68 bits.
+    const std::uint64_t low8 = significand_ << 3;
+    const std::uint64_t low2 = significand_ << 1;
+    const std::uint64_t low = low8 + low2;
+    const std::uint64_t high = (significand_ >> 61) + (significand_ >> 63) + (low < low8 ? 1u : 0u);
+    RoundToSignificand(high, low);
+    // R + d: below half a unit in the last place once the unit exceeds 2^4.
+    if (digit == 0 || exponent_ > 4) return;
+    const int e = exponent_;
+    exponent_ = 0;
+    const std::uint64_t shiftedLow = significand_ << e;
+    const std::uint64_t sumLow = shiftedLow + digit;
+    const std::uint64_t sumHigh = (e == 0 ? 0 : significand_ >> (64 - e)) + (sumLow < shiftedLow ? 1u : 0u);
+    RoundToSignificand(sumHigh, sumLow);
   }
 
   bool IsZero() const { return !wide_ && small_ == 0; }
-  Real80 Value() const { return wide_ ? value_ : Real80FromUint64(small_); }
+  Real80 Value() const {
+    return wide_ ? MakeReal80(false, exponent_ + 63 + Real80::kBias, significand_) : Real80FromUint64(small_);
+  }
 
  private:
+  // (high:low) * 2^exponent_ rounded to a 64-bit significand with bit 63 set;
+  // high < 2^8 and (high:low) >= 2^63.
+  void RoundToSignificand(std::uint64_t high, std::uint64_t low) {
+    const int dropped = high == 0 ? 0 : 64 - std::countl_zero(high);
+    if (dropped == 0) {
+      significand_ = low;
+      return;
+    }
+    std::uint64_t kept = (high << (64 - dropped)) | (low >> dropped);
+    const std::uint64_t rest = low & ((std::uint64_t{1} << dropped) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+    exponent_ += dropped;
+    if (rest > half || (rest == half && (kept & 1u) != 0)) {
+      ++kept;
+      if (kept == 0) {  // carried out: 2^64
+        kept = std::uint64_t{1} << 63;
+        ++exponent_;
+      }
+    }
+    significand_ = kept;
+  }
+
   std::uint64_t small_ = 0;
   bool wide_ = false;
-  Real80 value_;
+  std::uint64_t significand_ = 0;  // with bit 63 set once wide
+  int exponent_ = 0;
 };
 
 ParsedReal Rejected(const DigitAccumulator& digits, std::size_t index) {
