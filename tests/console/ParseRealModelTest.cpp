@@ -3,13 +3,11 @@
 // tokens of every shape.
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cstdint>
 #include <random>
 #include <string>
-#include <string_view>
 
-#include "ScaleByPowerOfTenModel.h"
+#include "ParseRealModel.h"
 #include "X87Reference.h"
 #include "console/ParseReal.h"
 
@@ -17,64 +15,6 @@ namespace rovnice {
 namespace {
 
 #if ROVNICE_HAVE_X87
-
-struct ModelResult {
-  long double value = 0.0L;
-  std::int32_t position = 0;
-  bool overflow = false;
-};
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The conversion steps written out once more, with the x87 unit doing the rounding.
-ModelResult ParseRealModel(std::string_view s) {
-  std::size_t i = 0;
-  long double r = 0.0L;
-  const auto reject = [&](std::size_t at) { return ModelResult{r, static_cast<std::int32_t>(at + 1), false}; };
-  const auto gather = [&] {
-    std::int64_t count = 0;
-    for (; i < s.size() && IsDigit(s[i]); ++i, ++count) {
-      r = r * 10.0L;
-      r = r + static_cast<long double>(s[i] - '0');
-    }
-    return count;
-  };
-  while (i < s.size() && s[i] == ' ') ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-  if (i == s.size()) return reject(i);
-  gather();
-  std::int64_t fraction = 0;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    fraction = gather();
-  }
-  std::int64_t exponent = 0;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    bool exponentNegative = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) exponentNegative = s[i++] == '-';
-    if (i == s.size() || !IsDigit(s[i])) return reject(i);
-    for (; i < s.size() && IsDigit(s[i]); ++i) {
-      exponent = exponent * 10 + (s[i] - '0');
-      if (exponent > 1000000000000) exponent = 1000000000000;
-    }
-    if (exponentNegative) exponent = -exponent;
-  }
-  if (i != s.size()) return reject(i);
-
-  std::int64_t total = exponent - fraction;
-  if (total > 5120) total = 5120;
-  if (total < -5120) total = -5120;
-  ModelResult result;
-  if (r != 0.0L) {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    r = testing::ScaleByPowerOfTenModel(r, static_cast<std::int32_t>(total));
-    result.overflow = std::fetestexcept(FE_OVERFLOW) != 0;
-  }
-  result.value = negative ? -r : r;
-  return result;
-}
 
 // Random tokens biased toward the shapes that matter: long digit runs, exponents
 // near the range edges, exponents with many digits, and stray bytes.
@@ -151,7 +91,7 @@ TEST(ParseRealModelTest, AgreesWithTheX87UnitOnRandomTokens) {
     const std::string token = maker.Make();
     gFaults = 0;
     const ParsedReal got = ParseReal(token);
-    const ModelResult want = ParseRealModel(token);
+    const testing::ParseRealModelResult want = testing::ParseRealModel(token);
     const Real80 wantBits = testing::FromLongDouble(want.value);
     const bool overflowed = (gFaults & kFaultOverflow) != 0;
     rejected += got.position != 0 ? 1 : 0;
