@@ -1,6 +1,6 @@
 #pragma once
 // The two steps behind FormatFixed: bringing a magnitude to s * 10^k with s in
-// [1, 16), and turning s into 18 decimal digits plus a carry position.
+// [1, 16), and turning s into a carry position and 18 decimal digits.
 #include <cstdint>
 
 #include "platform/Real80.h"
@@ -16,16 +16,68 @@ struct ScaledMagnitude {
 // exponent until that exponent is at most 3.
 ScaledMagnitude NormalizeMagnitude(Real80 m);
 
-inline constexpr int kSignificantDigits = 18;
+inline constexpr std::int32_t kSignificantDigits = 18;
 
-// Position 0 is the carry ("0" or "1"), positions 1..18 the digits of
-// round(s * 10^17) - carry * 10^18. Positions past 18 stand for "0".
+// The digit string, held as one integer: written with last + 1 digits (leading zeros
+// included) it reads as the carry position ("0" or "1") followed by digits 1..last.
+// Positions after `last` stand for "0".
 struct DigitString {
-  char digit[kSignificantDigits + 1];
+  std::uint64_t value;
+  std::int32_t last;
 };
 
-// 0 <= s < 16, n >= 1. With n < 18 the digits are rounded half up at position n,
-// the carry walking left at most into position 0; positions after n are then stale.
+// 0 <= s < 16, n >= 1. y := round(s * 10^17) gives the carry position and 18
+// digits; with n < 18 they are cut after digit n, rounded half up on digit n + 1
+// (the carry walks left, at most into the carry position).
 DigitString GenerateDigits(Real80 s, std::int32_t n);
+
+// 10^i for i = 0..19, exactly.
+inline constexpr std::uint64_t kPowersOfTen[20] = {1u,
+                                                   10u,
+                                                   100u,
+                                                   1000u,
+                                                   10000u,
+                                                   100000u,
+                                                   1000000u,
+                                                   10000000u,
+                                                   100000000u,
+                                                   1000000000u,
+                                                   10000000000u,
+                                                   100000000000u,
+                                                   1000000000000u,
+                                                   10000000000000u,
+                                                   100000000000000u,
+                                                   1000000000000000u,
+                                                   10000000000000000u,
+                                                   100000000000000000u,
+                                                   1000000000000000000u,
+                                                   10000000000000000000u};
+
+// n / 10^p for p = 0..19. Each case divides by a constant, which compilers turn into a
+// multiplication: the digits of every text go through here, so it saves a divide.
+inline std::uint64_t DivideByPowerOfTen(std::uint64_t n, std::int32_t p) {
+  switch (p) {
+    case 0: return n;
+    case 1: return n / kPowersOfTen[1];
+    case 2: return n / kPowersOfTen[2];
+    case 3: return n / kPowersOfTen[3];
+    case 4: return n / kPowersOfTen[4];
+    case 5: return n / kPowersOfTen[5];
+    case 6: return n / kPowersOfTen[6];
+    case 7: return n / kPowersOfTen[7];
+    case 8: return n / kPowersOfTen[8];
+    case 9: return n / kPowersOfTen[9];
+    case 10: return n / kPowersOfTen[10];
+    case 11: return n / kPowersOfTen[11];
+    case 12: return n / kPowersOfTen[12];
+    case 13: return n / kPowersOfTen[13];
+    case 14: return n / kPowersOfTen[14];
+    case 15: return n / kPowersOfTen[15];
+    case 16: return n / kPowersOfTen[16];
+    case 17: return n / kPowersOfTen[17];
+    case 18: return n / kPowersOfTen[18];
+    default: return n / kPowersOfTen[19];
+  }
+}
 
 }  // namespace rovnice

@@ -15,6 +15,11 @@ constexpr std::int32_t kMaxFixedExponent = 35;  // 10^36 and above, i.e. 2^120 a
 constexpr std::int32_t kExponentFormExtra = 8;  // sign, point, "E", exponent sign and four exponent digits
 constexpr std::uint64_t kIntegerBit = 0x8000000000000000u;
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Patterns the x87 unit refuses as operands are rendered by the number their bits
 // stand for, the way the unit itself reads a pseudo-denormal: an unnormal is
 // shifted until its integer bit is set (down to a denormal, or zero for a pseudo-zero)
@@ -50,71 +55,74 @@ bool BelowTen(Real80 m) {
          (m.BiasedExponent() == kExponentOfTen && m.significand < kSignificandOfTen);
 }
 
-std::size_t PadLeft(char* out, std::int32_t width, std::size_t length) {
-  const std::size_t field = std::max(static_cast<std::size_t>(width), length);
-  std::memset(out, ' ', field - length);
-  return field;
+char* Fill(char* out, char c, std::int32_t count) {
+  for (std::int32_t i = 0; i < count; ++i) out[i] = c;
+  return out + std::max(count, 0);
+}
+
+// n in decimal with exactly `length` digits (leading zeros included); n < 10^length.
+char* WriteDigits(std::uint64_t n, std::int32_t length, char* out) {
+  char* p = out + length;
+  for (; n > 0xFFFFFFFFu; n /= 100) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (n % 100), 2);
+  }
+  // The rest in 32 bits, which is cheaper.
+  auto rest = static_cast<std::uint32_t>(n);
+  for (; p - out >= 2; rest /= 100) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (rest % 100), 2);
+  }
+  if (p != out) *--p = static_cast<char>('0' + rest);
+  return out + length;
 }
 
 std::size_t FormatNonFinite(Real80 value, std::int32_t width, char* out) {
   const char* text = "Nan";
   if (value.significand == kIntegerBit) text = value.IsNegative() ? "-Inf" : "+Inf";
-  const std::size_t length = std::strlen(text);
-  const std::size_t blanks = PadLeft(out, width, length) - length;
-  std::memcpy(out + blanks, text, length);
-  return blanks + length;
+  const auto length = static_cast<std::int32_t>(std::strlen(text));
+  char* p = Fill(out, ' ', width - length);
+  std::memcpy(p, text, static_cast<std::size_t>(length));
+  return static_cast<std::size_t>(p + length - out);
 }
 
 // [blanks][sign or blank]d.ddd...E+dddd with N mantissa digits.
 std::size_t FormatExponentForm(ScaledMagnitude scaled, bool negative, std::int32_t width, char* out) {
   const std::int32_t mantissaDigits = std::clamp(width - kExponentFormExtra, 2, kSignificantDigits);
-  DigitString digits = GenerateDigits(scaled.s, kSignificantDigits);
+  const std::uint64_t y = GenerateDigits(scaled.s, kSignificantDigits).value;
 
   // The significant digits begin at the carry position when it holds "1".
   std::int32_t exponent = scaled.k;
-  std::int32_t first = 1;
-  if (digits.digit[0] == '1') {
-    first = 0;
+  std::int32_t significantDigits = kSignificantDigits;
+  if (y >= kPowersOfTen[kSignificantDigits]) {
+    ++significantDigits;
     ++exponent;
   }
-  char mantissa[kSignificantDigits];
-  std::memcpy(mantissa, digits.digit + first, static_cast<std::size_t>(mantissaDigits));
-  const std::int32_t next = first + mantissaDigits;  // the first digit left out
-  if (next <= kSignificantDigits && digits.digit[next] >= '5') {
-    std::int32_t i = mantissaDigits - 1;
-    for (; i >= 0 && mantissa[i] == '9'; --i) mantissa[i] = '0';
-    if (i >= 0) {
-      ++mantissa[i];
-    } else {  // all nines became 10...0: one digit fewer, one more in the exponent
-      mantissa[0] = '1';
+  // The first N of them, rounded half up on the next one when there is one.
+  std::uint64_t mantissa = y;
+  if (significantDigits > mantissaDigits) {
+    mantissa = DivideByPowerOfTen(y, significantDigits - mantissaDigits - 1);
+    const std::uint64_t next = mantissa % 10;
+    mantissa /= 10;
+    if (next >= 5) ++mantissa;
+    if (mantissa == kPowersOfTen[mantissaDigits]) {  // nines became 10...0: one digit fewer
+      mantissa = kPowersOfTen[mantissaDigits - 1];
       ++exponent;
     }
   }
 
-  const std::size_t length = static_cast<std::size_t>(mantissaDigits + kExponentFormExtra);
-  char* p = out + (PadLeft(out, width, length) - length);
+  char digits[kSignificantDigits];
+  WriteDigits(mantissa, mantissaDigits, digits);
+  char* p = Fill(out, ' ', width - mantissaDigits - kExponentFormExtra);
   *p++ = negative ? '-' : ' ';
-  *p++ = mantissa[0];
+  *p++ = digits[0];
   *p++ = '.';
-  std::memcpy(p, mantissa + 1, static_cast<std::size_t>(mantissaDigits - 1));
+  std::memcpy(p, digits + 1, static_cast<std::size_t>(mantissaDigits - 1));
   p += mantissaDigits - 1;
   *p++ = 'E';
   *p++ = exponent < 0 ? '-' : '+';
-  const std::uint32_t magnitude = static_cast<std::uint32_t>(exponent < 0 ? -exponent : exponent);
-  p[0] = static_cast<char>('0' + magnitude / 1000 % 10);
-  p[1] = static_cast<char>('0' + magnitude / 100 % 10);
-  p[2] = static_cast<char>('0' + magnitude / 10 % 10);
-  p[3] = static_cast<char>('0' + magnitude % 10);
-  return static_cast<std::size_t>(p + 4 - out);
-}
-
-// Copies digit positions [from, to] of the digit string to out; positions past 18 are "0".
-char* CopyDigits(const DigitString& digits, std::int32_t from, std::int32_t to, char* out) {
-  const std::int32_t stored = std::max(0, std::min(to, kSignificantDigits) - from + 1);
-  if (stored > 0) std::memcpy(out, digits.digit + from, static_cast<std::size_t>(stored));
-  const std::int32_t fill = to - from + 1 - stored;
-  std::memset(out + stored, '0', static_cast<std::size_t>(fill));
-  return out + stored + fill;
+  p = WriteDigits(static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent) % 10000, 4, p);
+  return static_cast<std::size_t>(p - out);
 }
 
 }  // namespace
@@ -136,20 +144,30 @@ std::size_t FormatFixed(Real80 value, std::int32_t width, std::int32_t decimals,
     if (scaled.k > kMaxFixedExponent) return FormatExponentForm(scaled, negative, fieldWidth, out);
   }
 
-  // 6.-7. Digits through position k + 1 + D; the integer part ends at position k + 1.
+  // 6. Digits through position n = k + 1 + D, written out: the carry position and
+  // digits 1..last. Positions past `last` are "0".
   const std::int32_t lastIntegerDigit = scaled.k + 1;
   const DigitString digits = GenerateDigits(scaled.s, lastIntegerDigit + decimalCount);
-  const std::int32_t firstIntegerDigit = digits.digit[0] == '1' ? 0 : 1;
+  char digitText[kSignificantDigits + 1];
+  WriteDigits(digits.value, digits.last + 1, digitText);
+
+  // 7. The integer digits run through position k + 1, from the carry position when it
+  // holds "1"; the decimals follow.
+  const std::int32_t firstIntegerDigit = digitText[0] == '1' ? 0 : 1;
+  const std::int32_t heldIntegerDigits = std::min(lastIntegerDigit, digits.last) - firstIntegerDigit + 1;
+  const std::int32_t heldDecimals = std::max(digits.last - lastIntegerDigit, 0);
 
   // 8.-9. Blanks, sign, integer digits, point and decimals.
-  const std::size_t length = static_cast<std::size_t>(lastIntegerDigit - firstIntegerDigit + 1 + (negative ? 1 : 0) +
-                                                      (decimalCount > 0 ? decimalCount + 1 : 0));
-  char* p = out + (PadLeft(out, fieldWidth, length) - length);
+  const std::int32_t integerLength = lastIntegerDigit - firstIntegerDigit + 1;
+  const std::int32_t length = (negative ? 1 : 0) + integerLength + (decimalCount > 0 ? decimalCount + 1 : 0);
+  char* p = Fill(out, ' ', fieldWidth - length);
   if (negative) *p++ = '-';
-  p = CopyDigits(digits, firstIntegerDigit, lastIntegerDigit, p);
+  std::memcpy(p, digitText + firstIntegerDigit, static_cast<std::size_t>(heldIntegerDigits));
+  p = Fill(p + heldIntegerDigits, '0', integerLength - heldIntegerDigits);
   if (decimalCount > 0) {
     *p++ = '.';
-    p = CopyDigits(digits, lastIntegerDigit + 1, lastIntegerDigit + decimalCount, p);
+    std::memcpy(p, digitText + lastIntegerDigit + 1, static_cast<std::size_t>(heldDecimals));
+    p = Fill(p + heldDecimals, '0', decimalCount - heldDecimals);
   }
   return static_cast<std::size_t>(p - out);
 }
