@@ -2,6 +2,7 @@
 
 #include "console/ConsoleInput.h"
 #include "console/ConsoleOutput.h"
+#include "errors/CheckIo.h"
 #include "errors/EndProcess.h"
 
 namespace rovnice {
@@ -16,6 +17,9 @@ void CloseTextChannels() {
 
 }  // namespace
 
-void StartBaseLayer() { AddFinalizationStep(&CloseTextChannels); }
+void StartBaseLayer() {
+  RouteMemoryFailures();
+  AddFinalizationStep(&CloseTextChannels);
+}
 
 }  // namespace rovnice

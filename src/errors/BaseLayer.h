@@ -3,7 +3,8 @@
 // are closed at exit in the order input, output, error.
 namespace rovnice {
 
-// Start-up: registers the closing of the channels as a finalization step.
+// Start-up: routes memory failures and registers the closing of the channels as a
+// finalization step.
 void StartBaseLayer();
 
 }  // namespace rovnice

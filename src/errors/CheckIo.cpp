@@ -1,5 +1,7 @@
 #include "errors/CheckIo.h"
 
+#include <new>
+
 #include "errors/ErrorLayer.h"
 #include "errors/IoMessages.h"
 #include "errors/PendingIoError.h"
@@ -28,6 +30,15 @@ void RaiseFailure(FailureKind kind, const void* address) {
   }
   Raise(MakeIoError(), address);
 }
+
+namespace {
+
+// Raising the single instance allocates nothing.
+void OnOutOfMemory() { RaiseFailure(FailureKind::OutOfMemory, __builtin_return_address(0)); }
+
+}  // namespace
+
+void RouteMemoryFailures() { std::set_new_handler(&OnOutOfMemory); }
 
 EInOutError* MakeIoError() {
   // Cleared before anything is allocated: out of memory here loses the code.

@@ -20,4 +20,8 @@ void CheckIo();
 // A new EInOutError for the pending code, which it clears first.
 EInOutError* MakeIoError();
 
+// From now on memory that cannot be obtained goes to RaiseFailure: a runtime error
+// before the error layer is installed, the single EOutOfMemory while it is.
+void RouteMemoryFailures();
+
 }  // namespace rovnice

@@ -1,7 +1,5 @@
 #include "errors/ErrorLayer.h"
 
-#include <new>
-
 #include "errors/CheckIo.h"
 #include "errors/EndProcess.h"
 #include "errors/FaultMapping.h"
@@ -34,9 +32,6 @@ void DeliverFault(FaultSet faults, const void* codeAddress) {
   Raise(MakeFaultException(fault), codeAddress);
 }
 
-// Memory that cannot be obtained; raising the single instance allocates nothing.
-void OnOutOfMemory() { RaiseFailure(FailureKind::OutOfMemory, __builtin_return_address(0)); }
-
 }  // namespace
 
 void StartErrorLayer() {
@@ -48,7 +43,7 @@ void InstallErrorLayer() {
   if (gInstalled) return;
   gOutOfMemory = new EOutOfMemory(u"Out of memory");
   gInvalidPointer = new EInvalidPointer(u"Invalid pointer operation");
-  std::set_new_handler(&OnOutOfMemory);
+  RouteMemoryFailures();
   SetFaultHook(&DeliverFault);
   gInstalled = true;
 }
