@@ -166,7 +166,8 @@ std::size_t FormatFixed(Real80 value, std::int32_t width, std::int32_t decimals,
   p = Fill(p + heldIntegerDigits, '0', integerLength - heldIntegerDigits);
   if (decimalCount > 0) {
     *p++ = '.';
-    std::memcpy(p, digitText + lastIntegerDigit + 1, static_cast<std::size_t>(heldDecimals));
+    // With no decimal held the start would lie past the digit text: not even formed.
+    if (heldDecimals > 0) std::memcpy(p, digitText + lastIntegerDigit + 1, static_cast<std::size_t>(heldDecimals));
     p = Fill(p + heldDecimals, '0', decimalCount - heldDecimals);
   }
   return static_cast<std::size_t>(p - out);
