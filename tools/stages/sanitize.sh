@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The unit tests and the end-to-end suite once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer: any report of either fails the stage. The program the
+# end-to-end cases start is the instrumented one too.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+dir=${ROVNICE_SANITIZE_DIR:-build-asan}
+jobs=$(nproc)
+
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVNICE_SANITIZE=ON
+cmake --build "$dir" -j"$jobs" --target rovnice platform_tests console_tests errors_tests app_tests rovnice_e2e
+
+# A report stops the process with a nonzero code; leaks are reported at exit.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$dir" --output-on-failure -j"$jobs" -L '^(unit|e2e)$'
