@@ -6,7 +6,11 @@ namespace rovnice {
 
 using namespace platform::internal;
 
-Real80 Divide(Real80 a, Real80 b, FaultSet& faults) {
+namespace {
+
+// Special operands, denormals and results at the edges of the range; kept out of
+// line so that the fast path needs no saved registers.
+[[gnu::noinline]] Real80 DivideGeneral(Real80 a, Real80 b, FaultSet& faults) {
   if (IsRejected(a) || IsRejected(b)) {
     faults |= kFaultInvalidOperation;
     return kDefaultNaN;
@@ -54,6 +58,27 @@ Real80 Divide(Real80 a, Real80 b, FaultSet& faults) {
     }
   }
   return RoundPack(negative, exponent, division.quotient, extra, faults);
+}
+
+}  // namespace
+
+Real80 Divide(Real80 a, Real80 b, FaultSet& faults) {
+  if (BothNormal(a, b)) {
+    // As in the general path, without branches on the significands: the dividend
+    // is the significand * 2^64 when it is below the divisor, else * 2^63.
+    const std::uint64_t below = a.significand < b.significand ? 1u : 0u;
+    const int exponent = a.BiasedExponent() - b.BiasedExponent() + Real80::kBias - static_cast<int>(below);
+    if (InNormalRange(exponent)) {
+      const QuotientRemainder division =
+          DivideWide(a.significand >> (1u - below), (a.significand << 63) & (below - 1u), b.significand);
+      // Nearest, ties to even: the remainder against the rest of the divisor tells
+      // below, at or above one half.
+      const std::uint64_t otherPart = b.significand - division.remainder;
+      const std::uint64_t increment = division.remainder + (division.quotient & 1u) > otherPart ? 1u : 0u;
+      return PackNormal(a.IsNegative() != b.IsNegative(), exponent, division.quotient, increment);
+    }
+  }
+  return DivideGeneral(a, b, faults);
 }
 
 }  // namespace rovnice

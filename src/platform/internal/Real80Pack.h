@@ -64,6 +64,42 @@ constexpr bool RoundsUp(std::uint64_t kept, std::uint64_t dropped) {
   return dropped > kIntegerBit || (dropped == kIntegerBit && (kept & 1u) != 0);
 }
 
+// Both operands normal numbers (exponent field 1 to 0x7FFE, integer bit set): the
+// common case, which the operations serve first without the special-case tests.
+constexpr bool BothNormal(Real80 a, Real80 b) {
+  return static_cast<unsigned>(a.BiasedExponent() - 1) < static_cast<unsigned>(kMaxExponent - 1) &&
+         static_cast<unsigned>(b.BiasedExponent() - 1) < static_cast<unsigned>(kMaxExponent - 1) &&
+         (a.significand & b.significand & kIntegerBit) != 0;
+}
+
+// RoundsUp without a branch: adding 2^63 - 1, or 2^63 for an odd kept part, to the
+// dropped bits carries out exactly when the kept part goes up.
+constexpr std::uint64_t RoundingIncrement(std::uint64_t kept, std::uint64_t dropped) {
+  const std::uint64_t sum = dropped + (kFractionMask + (kept & 1u));
+  return sum < dropped ? 1u : 0u;
+}
+
+// Whether a normalised result (bit 63 set) at this exponent can neither be tiny nor
+// overflow, even when rounding carries into the exponent: 1 to 0x7FFD.
+constexpr bool InNormalRange(int exponent) {
+  return static_cast<unsigned>(exponent - 1) < static_cast<unsigned>(kMaxExponent - 2);
+}
+
+// Packs a normalised result that InNormalRange admits. The increment (0 or 1) is the
+// rounding decision; a carry out of bit 63 makes 2^63 at the next exponent.
+constexpr Real80 PackNormal(bool negative, int exponent, std::uint64_t significand, std::uint64_t increment) {
+  significand += increment;
+  if (significand == 0) {
+    significand = kIntegerBit;
+    ++exponent;
+  }
+  return MakeReal80(negative, exponent, significand);
+}
+// As PackNormal, rounding by the dropped bits in `extra` (guard bit on top, then sticky).
+constexpr Real80 RoundPackNormal(bool negative, int exponent, std::uint64_t significand, std::uint64_t extra) {
+  return PackNormal(negative, exponent, significand, RoundingIncrement(significand, extra));
+}
+
 // (significand:extra) shifted right by count, every bit shifted out kept as sticky
 // in the lowest bit of extra.
 inline Uint128 ShiftRightJam(std::uint64_t significand, std::uint64_t extra, int count) {
