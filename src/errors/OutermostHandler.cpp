@@ -50,8 +50,9 @@ void RunUnderOutermostHandler(void (*body)()) {
       ReleaseException(failure);
       failure = raised;
     } catch (...) {
-      if (ProcessExitStarted()) throw;
+      // A test's exit comes back as a throw: the handled failure goes with it.
       ReleaseException(failure);
+      if (ProcessExitStarted()) throw;
       failure = nullptr;
     }
   }
