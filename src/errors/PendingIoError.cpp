@@ -2,6 +2,6 @@
 
 namespace rovnice {
 
-thread_local std::int32_t PendingIoError = 0;
+constinit thread_local std::int32_t PendingIoError = 0;
 
 }  // namespace rovnice

@@ -6,6 +6,8 @@
 
 namespace rovnice {
 
-extern thread_local std::int32_t PendingIoError;
+// constinit: the compiler knows there is no dynamic initialisation, so every access
+// is a plain thread-local load, with no wrapper call.
+extern constinit thread_local std::int32_t PendingIoError;
 
 }  // namespace rovnice
