@@ -34,6 +34,20 @@ std::string DescribeEnd(const ExpectedEnd& end) {
   return end.bySignal ? "killed by signal " + std::to_string(end.value) : "exit code " + std::to_string(end.value);
 }
 
+// Drops the lines an emulator writes on the program's standard error itself.
+std::string WithoutNoise(const std::string& bytes, const std::string& noisePrefix) {
+  if (noisePrefix.empty()) return bytes;
+  std::string kept;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t newline = bytes.find('\n', start);
+    const std::size_t end = newline == std::string::npos ? bytes.size() : newline + 1;
+    if (bytes.compare(start, noisePrefix.size(), noisePrefix) != 0) kept.append(bytes, start, end - start);
+    start = end;
+  }
+  return kept;
+}
+
 bool EndsAsExpected(const RunResult& result, const ExpectedEnd& end) {
   if (result.timedOut) return false;
   if (end.bySignal) return !result.exited && result.signal == end.value;
@@ -65,7 +79,8 @@ void CaseTest::TestBody() {
   request.steps = case_.steps;
   request.endInput = case_.endInput;
   request.timeout = std::chrono::seconds(case_.timeoutSeconds.value_or(settings_.timeoutSeconds));
-  const RunResult result = RunProgram(request);
+  RunResult result = RunProgram(request);
+  result.stderrBytes = WithoutNoise(result.stderrBytes, settings_.stderrNoise);
 
   const std::string where = case_.file + ":" + std::to_string(case_.line) + " (" + case_.name + ")";
   for (const std::string& problem : result.problems) ADD_FAILURE() << where << ": " << problem;

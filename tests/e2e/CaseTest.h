@@ -15,6 +15,7 @@ struct Settings {
   std::string platform;              // selects per-platform values and cases
   PlatformValues values;
   int timeoutSeconds = 10;
+  std::string stderrNoise;  // lines of stderr starting with this are the emulator's, not the program's
 };
 
 class CaseTest : public ::testing::Test {

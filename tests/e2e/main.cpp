@@ -6,6 +6,8 @@
 //   ROVNICE_PLATFORM   linux (default) or windows: picks per-platform values and cases
 //   ROVNICE_E2E_CASES  the folder of *.cases and platform.values; default: the source folder
 //   ROVNICE_E2E_TIMEOUT  seconds a run may take before it is killed and fails (default 10)
+//   ROVNICE_STDERR_NOISE  lines of standard error that start with this text are the
+//                      emulator's own ("wine: " under Wine) and are dropped before comparing
 #include <signal.h>
 
 #include <algorithm>
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
   settings.platform = Environment("ROVNICE_PLATFORM", "linux");
   settings.timeoutSeconds = std::atoi(Environment("ROVNICE_E2E_TIMEOUT", "10").c_str());
   if (settings.timeoutSeconds <= 0) settings.timeoutSeconds = 10;
+  settings.stderrNoise = Environment("ROVNICE_STDERR_NOISE", "");
   const std::filesystem::path folder = Environment("ROVNICE_E2E_CASES", ROVNICE_E2E_CASE_DIR);
 
   try {
