@@ -53,11 +53,7 @@ Real80 SubtractMagnitudes(Real80 a, Real80 b, bool negative, FaultSet& faults) {
 // Special operands and the cases the fast path below leaves; kept out of line so
 // that the fast path needs no saved registers.
 [[gnu::noinline]] Real80 AddSignedGeneral(Real80 a, Real80 b, bool negativeB, FaultSet& faults) {
-  if (IsRejected(a) || IsRejected(b)) {
-    faults |= kFaultInvalidOperation;
-    return kDefaultNaN;
-  }
-  if (IsNaN(a) || IsNaN(b)) return PropagateNaN(a, b, faults);
+  if (IsNaNOrRejected(a) || IsNaNOrRejected(b)) return NaNResult(a, b, faults);
   const bool negativeA = a.IsNegative();
   if (IsInfinity(a)) {
     if (IsInfinity(b) && negativeA != negativeB) {

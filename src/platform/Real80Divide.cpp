@@ -11,11 +11,7 @@ namespace {
 // Special operands, denormals and results at the edges of the range; kept out of
 // line so that the fast path needs no saved registers.
 [[gnu::noinline]] Real80 DivideGeneral(Real80 a, Real80 b, FaultSet& faults) {
-  if (IsRejected(a) || IsRejected(b)) {
-    faults |= kFaultInvalidOperation;
-    return kDefaultNaN;
-  }
-  if (IsNaN(a) || IsNaN(b)) return PropagateNaN(a, b, faults);
+  if (IsNaNOrRejected(a) || IsNaNOrRejected(b)) return NaNResult(a, b, faults);
   const bool negative = a.IsNegative() != b.IsNegative();
   if (IsInfinity(a)) {
     if (IsInfinity(b)) {

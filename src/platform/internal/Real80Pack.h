@@ -58,6 +58,19 @@ inline Normalised Normalise(Real80 x) {
 Real80 PropagateNaN(Real80 a, Real80 b, FaultSet& faults);
 Real80 PropagateNaN(Real80 a, FaultSet& faults);
 
+constexpr bool IsNaNOrRejected(Real80 x) { return IsNaN(x) || IsRejected(x); }
+
+// What an arithmetic operation gives when an operand is a NaN or a rejected
+// pattern: a rejected operand is invalid and gives the default NaN, even beside a
+// NaN; otherwise the NaN propagates.
+inline Real80 NaNResult(Real80 a, Real80 b, FaultSet& faults) {
+  if (IsRejected(a) || IsRejected(b)) {
+    faults |= kFaultInvalidOperation;
+    return kDefaultNaN;
+  }
+  return PropagateNaN(a, b, faults);
+}
+
 // Round to nearest, ties to even: whether the kept part goes up by one, given the
 // bits dropped below it (top bit the guard bit, the rest sticky).
 constexpr bool RoundsUp(std::uint64_t kept, std::uint64_t dropped) {
