@@ -23,8 +23,11 @@ constexpr std::u16string_view kForeignClassName = u"Exception";
     platform::ExitWithCode(static_cast<std::int32_t>(kFaultProgramException));
   }
   if (ErrorLayerInstalled()) {
-    if (failure != nullptr) ReportUnhandledFailure(failure->ClassName(), failure->Message(), address);
-    ReportUnhandledFailure(kForeignClassName, u"", address);
+    if (failure != nullptr) {
+      ReportUnhandledFailure(failure->ClassName(), failure->Message(), address);
+    } else {
+      ReportUnhandledFailure(kForeignClassName, u"", address);
+    }
   }
   RuntimeErrorExit(217, address);
 }
