@@ -26,3 +26,6 @@ ctest --test-dir "$build" --output-on-failure -j"$jobs" -L 'unit|differential'
 
 ROVNICE_COMMAND="qemu-aarch64 $build/rovnice" ROVNICE_PLATFORM=linux \
   ROVNICE_E2E_TIMEOUT="${ROVNICE_E2E_TIMEOUT:-30}" "$runner"
+
+# Beyond the cases: random dialogues give the native program's very bytes.
+tools/cross-check "${ROVNICE_CROSS_COUNT:-500}" qemu-aarch64 "$build/rovnice"

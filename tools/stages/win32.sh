@@ -74,3 +74,6 @@ fi
 # goes unhandled; those lines are not the program's.
 ROVNICE_COMMAND="$wine $exe" ROVNICE_PLATFORM=windows ROVNICE_STDERR_NOISE="wine: " \
   ROVNICE_E2E_TIMEOUT="${ROVNICE_E2E_TIMEOUT:-60}" "$runner"
+
+# Beyond the cases: random dialogues give the native program's very bytes.
+tools/cross-check "${ROVNICE_CROSS_COUNT:-300}" "$wine" "$exe"
