@@ -1,15 +1,8 @@
-#include <bit>
-
 #include "console/FixedDigits.h"
+#include "console/PowersOfTen.h"
 
 namespace rovnice {
 namespace {
-
-// n > 0 as a Real80, exactly.
-constexpr Real80 ExactReal80(std::uint64_t n) {
-  const int shift = std::countl_zero(n);
-  return MakeReal80(false, Real80::kBias + 63 - shift, n << shift);
-}
 
 // A nonnegative integral Real80 below 2^64 as an integer.
 std::uint64_t IntegerValue(Real80 y) {
@@ -21,11 +14,11 @@ std::uint64_t IntegerValue(Real80 y) {
 }  // namespace
 
 DigitString GenerateDigits(Real80 s, std::int32_t n) {
-  static constexpr Real80 kTenTo17 = ExactReal80(kPowersOfTen[17]);
+  const Real80 tenTo17 = kUnitPowersOfTen[17];  // exact, as every entry up to 10^27
   // 1. y := round(s * 10^17), ties to even; s < 16 keeps it below 1.6 * 10^18, so no
   // fault. 2.-3. Written with 19 digits, y is the carry position and the 18 digits.
   FaultSet faults = 0;
-  const std::uint64_t y = IntegerValue(RoundToInteger(Multiply(s, kTenTo17, faults), faults));
+  const std::uint64_t y = IntegerValue(RoundToInteger(Multiply(s, tenTo17, faults), faults));
   // 4. Nothing is rounded; the positions past 18 are "0".
   if (n >= kSignificantDigits) return DigitString{y, kSignificantDigits};
   // 5. Keep the digits through n + 1, then round half up on digit n + 1. With a "1"
