@@ -15,14 +15,15 @@ namespace rovnice {
 std::u16string FormatFailureReport(std::u16string_view className, std::u16string_view message,
                                    const void* address) {
   // The module that holds the address, else the program itself at a 4096 bias.
+  // The offset is a 32-bit number on every build, as the 32-bit program shows it.
   const auto at = reinterpret_cast<std::uintptr_t>(address);
   platform::ModuleInfo module;
-  std::uintptr_t offset = 0;
+  std::uint32_t offset = 0;
   if (platform::FindModule(address, module)) {
-    offset = at - module.loadAddress;
+    offset = static_cast<std::uint32_t>(at - module.loadAddress);
   } else {
     module.fileName = platform::ProgramFileName();
-    offset = at != 0 ? at - 4096 : 0;
+    offset = at != 0 ? static_cast<std::uint32_t>(at - 4096) : 0;
   }
   std::u16string text = u"Exception ";
   text += className;

@@ -54,10 +54,24 @@ TEST(FormatFailureReport, ShowsTheOffsetWithinTheModule) {
   EXPECT_EQ(std::stoull(offset, nullptr, 16), reinterpret_cast<std::uintptr_t>(address) - module.loadAddress);
 }
 
+// The offset is 32 bits wide whatever the build's address width: below the bias it
+// wraps as the 32-bit program's does and still shows as 8 digits.
 TEST(FormatFailureReport, OutsideEveryModuleTheProgramStandsInAtA4096Bias) {
-  const auto address = reinterpret_cast<const void*>(std::uintptr_t{0x3000});
-  EXPECT_EQ(Bytes(FormatFailureReport(u"E", u"x", address)),
-            "Exception E in module " + ProgramName() + " at 00002000.\r\nx.\r\n");
+  struct Case {
+    std::uintptr_t address;
+    const char* offset;
+  };
+  const Case cases[] = {
+      {0x3000, "00002000"},
+      {0x1000, "00000000"},
+      {0x0FFF, "FFFFFFFF"},
+      {0x0010, "FFFFF010"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Bytes(FormatFailureReport(u"E", u"x", reinterpret_cast<const void*>(c.address))),
+              "Exception E in module " + ProgramName() + " at " + c.offset + ".\r\nx.\r\n")
+        << std::hex << c.address;
+  }
 }
 
 class UnhandledTest : public ::testing::Test {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -91,7 +93,9 @@ TEST_F(CheckIoTest, MemoryThatCannotBeObtainedRaisesOutOfMemory) {
   GTEST_SKIP() << "the address sanitizer ends the process on a failed allocation";
 #endif
   try {
-    void* block = ::operator new(static_cast<std::size_t>(-1) / 2);
+    // The whole address space: half of it is still there to take for a 32-bit
+    // program on a 64-bit kernel or under qemu.
+    void* block = ::operator new(std::numeric_limits<std::size_t>::max());
     ::operator delete(block);
     FAIL() << "the allocation succeeded";
   } catch (Exception* raised) {

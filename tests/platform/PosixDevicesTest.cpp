@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +58,27 @@ TEST(PosixDevices, CharacterDevicesAreConsolesEverythingElseIsNot) {
   }));
   EXPECT_EQ(native.deviceKind(kNullHandle), DeviceKind::Unknown);
   EXPECT_EQ(native.deviceKind(kInvalidHandle), DeviceKind::Unknown);
+}
+
+// A 32-bit build must handle sizes and positions beyond 2 GiB as well: standard
+// output appended to such a file is a file like any other (a sparse one here).
+TEST(PosixDevices, AFileBeyondTwoGigabytesIsAFileLikeAnyOther) {
+  char path[] = "/tmp/rovnice-large-XXXXXX";
+  const int file = mkstemp(path);
+  ASSERT_GE(file, 0) << path;
+  unlink(path);
+  const off_t size = off_t{3} << 30;
+  ASSERT_EQ(ftruncate(file, size), 0);
+  EXPECT_TRUE(InChild([file] {
+    if (dup2(file, STDOUT_FILENO) != STDOUT_FILENO || lseek(STDOUT_FILENO, 0, SEEK_END) < 0) return false;
+    const Handle output = native.standardHandle(StandardStream::Output);
+    const std::uint8_t bytes[] = {'x'};
+    return native.deviceKind(output) == DeviceKind::Other && native.write(output, bytes, 1) == 0;
+  }));
+  struct stat status {};
+  EXPECT_EQ(fstat(file, &status), 0);
+  EXPECT_EQ(status.st_size, size + 1);
+  close(file);
 }
 
 TEST(PosixDevices, ReadsGiveBytesEndOfInputOrTheErrorNumber) {

@@ -11,7 +11,7 @@ jobs=$(nproc)
 for tool in aarch64-linux-gnu-g++ qemu-aarch64; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is not installed (bash .ci/install-deps)"
-    exit 0
+    exit 77
   fi
 done
 

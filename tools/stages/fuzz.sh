@@ -10,8 +10,15 @@ seconds=${ROVNICE_FUZZ_SECONDS:-60}
 work=${ROVNICE_FUZZ_WORK:-$dir/work}
 
 if ! command -v clang++-14 >/dev/null; then
-  echo "clang++-14 is not installed: fuzz stage skipped"
-  exit 0
+  echo "skipped: clang++-14 is not installed (bash .ci/install-deps)"
+  exit 77
+fi
+probe=$(mktemp -d)
+trap 'rm -rf "$probe"' EXIT
+if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
+    clang++-14 -x c++ -fsanitize=fuzzer - -o "$probe/empty" 2>/dev/null; then
+  echo "skipped: clang++-14 has no libFuzzer (libclang-rt-14-dev; bash .ci/install-deps)"
+  exit 77
 fi
 
 CXX=clang++-14 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVNICE_FUZZ=ON \

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Linux i686: cross build (static), every unit and differential test under
+# qemu-i386, then the end-to-end cases through the native runner and random
+# dialogues against the native program. This is the build with 32-bit addresses and
+# no 128-bit integers, as the Windows program has, so those paths run on every run.
+# qemu-i386 is named on every command: a binfmt entry may or may not be there.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+build=$root/build-i686
+runner=${ROVNICE_E2E_RUNNER:-$root/build/tests/e2e/rovnice_e2e}
+jobs=$(nproc)
+
+for tool in i686-linux-gnu-g++ qemu-i386; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is not installed (bash .ci/install-deps)"
+    exit 77
+  fi
+done
+
+# The compiler must give the 32-bit shapes, or this stage proves nothing more than
+# the native one: 4-byte pointers and no 128-bit integer (so WideInteger's portable
+# forms are the ones the product is built with).
+predefined=$(i686-linux-gnu-g++ -dM -E -x c++ /dev/null)
+if ! grep -q '^#define __SIZEOF_POINTER__ 4$' <<<"$predefined" ||
+   grep -q '__SIZEOF_INT128__' <<<"$predefined"; then
+  echo "i686-linux-gnu-g++ does not build for 32-bit x86 without 128-bit integers"
+  exit 1
+fi
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/i686-linux-gnu.cmake"
+cmake --build "$build" -j"$jobs"
+file "$build/rovnice" | grep -q 'ELF 32-bit LSB executable, Intel 80386.*statically linked' ||
+  { echo "build-i686/rovnice is not a static 32-bit x86 program"; exit 1; }
+
+# long double is the x87 format here too, so the differential tests run, against
+# qemu's emulation of the x87 unit.
+ctest --test-dir "$build" --output-on-failure -j"$jobs" -L 'unit|differential'
+
+ROVNICE_COMMAND="qemu-i386 $build/rovnice" ROVNICE_PLATFORM=linux \
+  ROVNICE_E2E_TIMEOUT="${ROVNICE_E2E_TIMEOUT:-30}" "$runner"
+
+# Beyond the cases: random dialogues give the native program's very bytes.
+tools/cross-check "${ROVNICE_CROSS_COUNT:-500}" qemu-i386 "$build/rovnice"
