@@ -1,8 +1,8 @@
-# Installation and the packages: a .deb on Linux, a .zip on Windows.
+# Installation and the packages: a .deb on Linux, a flat .zip on Windows.
 #   cmake --install build --prefix /usr/local   the program (stripped in Release),
 #                                               its manual page and documents
 #   (cd build && cpack)                          the package, with its .sha256
-# The paths are those of GNUInstallDirs.
+# The paths are those of GNUInstallDirs; a Windows install is flat, as the zip is.
 include(GNUInstallDirs)
 
 # A release install is stripped without --strip; a debug install keeps its symbols.
@@ -33,7 +33,14 @@ function(rovnice_compress document result)
 endfunction()
 
 if(WIN32)
-  install(TARGETS rovnice RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS rovnice RUNTIME DESTINATION .)
+
+  # Notepad and every Windows editor read CR LF.
+  configure_file(docs/README-windows.txt.in ${ROVNICE_GENERATED}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  file(READ docs/windows-runtime-notices.txt ROVNICE_RUNTIME_NOTICES)
+  string(REPLACE "\n" "\r\n" ROVNICE_LICENSE_AND_NOTICES "${ROVNICE_LICENSE_TEXT}${ROVNICE_RUNTIME_NOTICES}")
+  file(WRITE ${ROVNICE_GENERATED}/LICENSE.txt "${ROVNICE_LICENSE_AND_NOTICES}")
+  install(FILES ${ROVNICE_GENERATED}/README.txt ${ROVNICE_GENERATED}/LICENSE.txt DESTINATION .)
 else()
   install(TARGETS rovnice RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -84,7 +91,12 @@ endif()
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win32)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_SYSTEM_NAME win64)
+  endif()
   set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-${CPACK_SYSTEM_NAME}")
+  # The files at the top of the zip, not in a folder of its name.
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   set(CPACK_GENERATOR DEB)
   # The architecture of the target, not of the build machine (cross builds).

@@ -30,3 +30,8 @@ endif()
 string(TIMESTAMP ROVNICE_RELEASE_DATE "%Y-%m-%d" UTC)
 # The form a Debian changelog wants (RFC 5322).
 string(TIMESTAMP ROVNICE_RELEASE_DATE_RFC5322 "%a, %d %b %Y %H:%M:%S +0000" UTC)
+
+# The Windows linker writes the time of the link into the program unless told not to.
+if(WIN32)
+  add_link_options(LINKER:--no-insert-timestamp)
+endif()
