@@ -35,7 +35,7 @@ endfunction()
 if(WIN32)
   install(TARGETS rovnice RUNTIME DESTINATION .)
 
-  # Notepad and every Windows editor read CR LF.
+  # The texts a Windows user opens, with the line ends of Windows.
   configure_file(docs/README-windows.txt.in ${ROVNICE_GENERATED}/README.txt @ONLY NEWLINE_STYLE CRLF)
   file(READ docs/windows-runtime-notices.txt ROVNICE_RUNTIME_NOTICES)
   string(REPLACE "\n" "\r\n" ROVNICE_LICENSE_AND_NOTICES "${ROVNICE_LICENSE_TEXT}${ROVNICE_RUNTIME_NOTICES}")

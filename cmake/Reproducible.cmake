@@ -16,6 +16,16 @@ else()
       OUTPUT_VARIABLE ROVNICE_SOURCE_DATE_EPOCH
       OUTPUT_STRIP_TRAILING_WHITESPACE
       ERROR_QUIET)
+    # A new commit (or checkout) appends to this log: configure again, for its date.
+    execute_process(
+      COMMAND ${GIT_EXECUTABLE} rev-parse --absolute-git-dir
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      OUTPUT_VARIABLE git_dir
+      OUTPUT_STRIP_TRAILING_WHITESPACE
+      ERROR_QUIET)
+    if(EXISTS "${git_dir}/logs/HEAD")
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${git_dir}/logs/HEAD")
+    endif()
   endif()
 endif()
 

@@ -2,7 +2,7 @@
 # copyright file names the source packages that code comes from, so that their
 # sources can be found. Asked of dpkg for the very archives this compiler links;
 # where dpkg does not know them, the file says so.
-set(ROVNICE_RUNTIME_SOURCES "unknown: the C library and GCC of the build machine")
+set(ROVNICE_RUNTIME_SOURCES "the sources of the C library and of GCC of the build machine")
 find_program(ROVNICE_DPKG_QUERY dpkg-query)
 if(NOT ROVNICE_DPKG_QUERY)
   return()
@@ -28,5 +28,7 @@ foreach(archive libc.a libstdc++.a libgcc.a libgcc_eh.a)
 endforeach()
 if(sources)
   list(REMOVE_DUPLICATES sources)
-  list(JOIN sources ", " ROVNICE_RUNTIME_SOURCES)
+  # One to a line of the copyright file's comment.
+  list(JOIN sources ",\n " sources)
+  set(ROVNICE_RUNTIME_SOURCES "the Debian source packages\n ${sources}")
 endif()
