@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/ParseReal.h"
-#include "errors/PendingIoError.h"
+#include "console/PendingIoError.h"
 #include "platform/Devices.h"
 
 namespace rovnice {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/FormatFixed.h"
-#include "errors/PendingIoError.h"
+#include "console/PendingIoError.h"
 #include "platform/Devices.h"
 #include "platform/TextEncoding.h"
 

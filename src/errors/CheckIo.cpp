@@ -2,9 +2,9 @@
 
 #include <new>
 
+#include "console/PendingIoError.h"
 #include "errors/ErrorLayer.h"
 #include "errors/IoMessages.h"
-#include "errors/PendingIoError.h"
 #include "errors/RuntimeError.h"
 
 namespace rovnice {

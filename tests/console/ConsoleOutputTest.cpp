@@ -8,7 +8,7 @@
 
 #include "FakeDevice.h"
 #include "console/ConsoleOutput.h"
-#include "errors/PendingIoError.h"
+#include "console/PendingIoError.h"
 
 namespace rovnice {
 namespace {

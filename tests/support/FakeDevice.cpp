@@ -4,7 +4,7 @@
 
 #include "console/ConsoleInput.h"
 #include "console/ConsoleOutput.h"
-#include "errors/PendingIoError.h"
+#include "console/PendingIoError.h"
 
 namespace rovnice::testing {
 
