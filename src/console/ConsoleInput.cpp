@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/FailureCodes.h"
 #include "console/ParseReal.h"
 #include "console/PendingIoError.h"
 #include "platform/Devices.h"
@@ -16,8 +17,6 @@ constexpr std::size_t kMaxTokenLength = 64;
 constexpr int kEndOfInput = -1;        // differs from every byte value
 constexpr std::uint8_t kEndByte = 26;  // Ctrl+Z: never taken, ends input for good
 constexpr int kLineFeed = 10;
-constexpr std::int32_t kCannotOpenInput = 104;
-constexpr std::int32_t kInvalidNumericInput = 106;
 
 struct InputChannel {
   bool open = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/FailureCodes.h"
 #include "console/FormatFixed.h"
 #include "console/PendingIoError.h"
 #include "platform/Devices.h"
@@ -12,7 +13,6 @@ namespace rovnice {
 namespace {
 
 constexpr std::uint32_t kBufferSize = 128;
-constexpr std::int32_t kCannotOpenForOutput = 105;
 constexpr std::int32_t kBlankPiece = 64;
 
 // The one output channel of the process. Between operations 0..127 bytes are
@@ -33,13 +33,13 @@ bool OpenConsoleOutput() {
   const platform::Handle handle = devices.standardHandle(platform::StandardStream::Output);
   // A null handle means the process has none; there is nothing to close then.
   if (handle == platform::kInvalidHandle || handle == platform::kNullHandle) {
-    PendingIoError = kCannotOpenForOutput;
+    PendingIoError = kCannotOpenOutput;
     return false;
   }
   const platform::DeviceKind kind = devices.deviceKind(handle);
   if (kind == platform::DeviceKind::Unknown) {
     devices.close(handle);
-    PendingIoError = kCannotOpenForOutput;
+    PendingIoError = kCannotOpenOutput;
     return false;
   }
   gOutput.handle = handle;
