@@ -50,7 +50,7 @@ inline void Unget() { --gInput.position; }
 
 bool Open() {
   const platform::Handle handle = platform::Devices().standardHandle(platform::StandardStream::Input);
-  if (handle == platform::kInvalidHandle || handle == platform::kNullHandle) return false;
+  if (!platform::IsUsable(handle)) return false;
   gInput = InputChannel{};
   gInput.open = true;
   gInput.handle = handle;

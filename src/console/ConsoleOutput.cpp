@@ -32,7 +32,7 @@ bool OpenConsoleOutput() {
   const platform::DeviceServices& devices = platform::Devices();
   const platform::Handle handle = devices.standardHandle(platform::StandardStream::Output);
   // A null handle means the process has none; there is nothing to close then.
-  if (handle == platform::kInvalidHandle || handle == platform::kNullHandle) {
+  if (!platform::IsUsable(handle)) {
     PendingIoError = kCannotOpenOutput;
     return false;
   }

@@ -51,7 +51,7 @@ void ReportUnhandledFailure(std::u16string_view className, std::u16string_view m
   const std::size_t count = platform::EncodeOem(text, bytes, sizeof bytes);
   const platform::DeviceServices& devices = platform::Devices();
   const platform::Handle error = devices.standardHandle(platform::StandardStream::Error);
-  if (error != platform::kInvalidHandle && error != platform::kNullHandle) {
+  if (platform::IsUsable(error)) {
     // Two writes, failures ignored.
     devices.write(error, bytes, static_cast<std::uint32_t>(count));
     const std::uint8_t lineEnd[] = {'\r', '\n'};

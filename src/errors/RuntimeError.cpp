@@ -54,7 +54,7 @@ void WritePendingRuntimeError(std::int32_t exitCode) {
   gRuntimeErrorAddress = nullptr;
   const platform::DeviceServices& devices = platform::Devices();
   const platform::Handle output = devices.standardHandle(platform::StandardStream::Output);
-  if (output == platform::kInvalidHandle || output == platform::kNullHandle) return;
+  if (!platform::IsUsable(output)) return;
   // Two writes, failures ignored.
   devices.write(output, reinterpret_cast<const std::uint8_t*>(text), kRuntimeErrorTextLength);
   const std::uint8_t lineEnd[] = {'\r', '\n'};

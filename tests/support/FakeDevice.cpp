@@ -52,7 +52,7 @@ platform::Handle FakeDevice::StandardHandle(platform::StandardStream stream) {
 }
 
 platform::DeviceKind FakeDevice::Kind(platform::Handle handle) {
-  if (handle == platform::kNullHandle || handle == platform::kInvalidHandle) return platform::DeviceKind::Unknown;
+  if (!platform::IsUsable(handle)) return platform::DeviceKind::Unknown;
   return active_->outputKind;
 }
 
