@@ -4,9 +4,9 @@
 
 #include "console/ConsoleOutput.h"
 #include "errors/CheckIo.h"
+#include "errors/DirectWrite.h"
 #include "errors/EndProcess.h"
 #include "errors/NumberText.h"
-#include "platform/Devices.h"
 #include "platform/Process.h"
 #include "platform/TextEncoding.h"
 
@@ -49,14 +49,7 @@ void ReportUnhandledFailure(std::u16string_view className, std::u16string_view m
   CheckIo();
   std::uint8_t bytes[kFailureReportMaxLength * 3];
   const std::size_t count = platform::EncodeOem(text, bytes, sizeof bytes);
-  const platform::DeviceServices& devices = platform::Devices();
-  const platform::Handle error = devices.standardHandle(platform::StandardStream::Error);
-  if (platform::IsUsable(error)) {
-    // Two writes, failures ignored.
-    devices.write(error, bytes, static_cast<std::uint32_t>(count));
-    const std::uint8_t lineEnd[] = {'\r', '\n'};
-    devices.write(error, lineEnd, sizeof lineEnd);
-  }
+  WriteLineDirectly(platform::StandardStream::Error, bytes, count);
   EndProcess(1);
 }
 

@@ -1,8 +1,8 @@
 #include "errors/RuntimeError.h"
 
 #include "console/ConsoleOutput.h"
+#include "errors/DirectWrite.h"
 #include "errors/EndProcess.h"
-#include "platform/Devices.h"
 #include "platform/Process.h"
 
 namespace rovnice {
@@ -52,13 +52,8 @@ void WritePendingRuntimeError(std::int32_t exitCode) {
   char text[kRuntimeErrorTextLength];
   FormatRuntimeErrorText(exitCode, ShownCodeAddress(gRuntimeErrorAddress), text);
   gRuntimeErrorAddress = nullptr;
-  const platform::DeviceServices& devices = platform::Devices();
-  const platform::Handle output = devices.standardHandle(platform::StandardStream::Output);
-  if (!platform::IsUsable(output)) return;
-  // Two writes, failures ignored.
-  devices.write(output, reinterpret_cast<const std::uint8_t*>(text), kRuntimeErrorTextLength);
-  const std::uint8_t lineEnd[] = {'\r', '\n'};
-  devices.write(output, lineEnd, sizeof lineEnd);
+  WriteLineDirectly(platform::StandardStream::Output, reinterpret_cast<const std::uint8_t*>(text),
+                    kRuntimeErrorTextLength);
 }
 
 }  // namespace rovnice
