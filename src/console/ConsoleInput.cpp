@@ -57,12 +57,13 @@ bool Open() {
   return true;
 }
 
+// The slow path, reached from Take once every byte of the buffer is taken: opens the
+// channel if need be and reads the next block.
 int RefillAndTake() {
   if (!gInput.open && !Open()) {
     PendingIoError = kCannotOpenInput;  // tried again on the next request
     return kEndOfInput;
   }
-  if (gInput.position < gInput.fill) return Take();
   if (gInput.ended) return kEndOfInput;
   gInput.position = 0;
   gInput.fill = 0;
