@@ -38,10 +38,6 @@ std::u16string FormatFailureReport(std::u16string_view className, std::u16string
   return text;
 }
 
-std::u16string FormatFailureReport(const Exception& exception, const void* address) {
-  return FormatFailureReport(exception.ClassName(), exception.Message(), address);
-}
-
 void ReportUnhandledFailure(std::u16string_view className, std::u16string_view message, const void* address) {
   const std::u16string text = FormatFailureReport(className, message, address);
   // Pending output comes out before the report.
