@@ -1,5 +1,6 @@
 #pragma once
-// Start-up, layer by layer; each layer registers its finalization step.
+// Start-up, layer by layer. The base and error layers register their finalization
+// steps; the main flow holds nothing to release and registers none.
 namespace rovnice {
 
 void StartUp(const char* programPath);
