@@ -83,12 +83,12 @@ int RefillAndTake() {
 }  // namespace
 
 Real80 ReadReal() {
-  // 1. Blanks and line ends.
+  // Blanks and line ends; end of input before a token reads as +0.
   int c = Take();
   while (c != kEndOfInput && IsBlank(c)) c = Take();
   if (c == kEndOfInput) return Real80{};
 
-  // 2. The token: up to 64 token bytes; a blank that ends it stays in the input.
+  // The token: up to kMaxTokenLength token bytes; a blank that ends it stays in the input.
   char token[kMaxTokenLength];
   std::size_t length = 0;
   token[length++] = static_cast<char>(c);
@@ -102,7 +102,7 @@ Real80 ReadReal() {
     token[length++] = static_cast<char>(c);
   }
 
-  // 3. Convert; a rejected token still yields its value.
+  // Convert; a rejected token still yields its value.
   const ParsedReal parsed = ParseReal(std::string_view(token, length));
   if (parsed.position != 0) PendingIoError = kInvalidNumericInput;
   return parsed.value;

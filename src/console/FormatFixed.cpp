@@ -86,7 +86,7 @@ std::size_t FormatNonFinite(Real80 value, std::int32_t width, char* out) {
   return static_cast<std::size_t>(p + length - out);
 }
 
-// [blanks][sign or blank]d.ddd...E+dddd with N mantissa digits.
+// [blanks][sign or blank]d.ddd...E+dddd with `mantissaDigits` digits before the "E".
 std::size_t FormatExponentForm(ScaledMagnitude scaled, bool negative, std::int32_t width, char* out) {
   const std::int32_t mantissaDigits = std::clamp(width - kExponentFormExtra, 2, kSignificantDigits);
   const std::uint64_t y = GenerateDigits(scaled.s, kSignificantDigits).value;
@@ -98,7 +98,7 @@ std::size_t FormatExponentForm(ScaledMagnitude scaled, bool negative, std::int32
     ++significantDigits;
     ++exponent;
   }
-  // The first N of them, rounded half up on the next one when there is one.
+  // The first mantissaDigits of them, rounded half up on the next one when there is one.
   std::uint64_t mantissa = y;
   if (significantDigits > mantissaDigits) {
     mantissa = DivideByPowerOfTen(y, significantDigits - mantissaDigits - 1);
@@ -128,36 +128,36 @@ std::size_t FormatExponentForm(ScaledMagnitude scaled, bool negative, std::int32
 }  // namespace
 
 std::size_t FormatFixed(Real80 value, std::int32_t width, std::int32_t decimals, char* out) {
-  // 1. The field; a negative width or count of decimals counts as 0.
+  // The field; a negative width or count of decimals counts as 0.
   const std::int32_t fieldWidth = std::clamp(width, 0, kMaxWidth);
-  // 2. Infinities and NaNs.
+  // Infinities and NaNs.
   if (value.BiasedExponent() == Real80::kMaxBiasedExponent) return FormatNonFinite(value, fieldWidth, out);
-  // 3.-4. The sign stays, also for a zero or a value that rounds to zero.
+  // The sign stays, also for a zero or a value that rounds to zero.
   const bool negative = value.IsNegative();
   const Real80 m = CanonicalMagnitude(value);
   const std::int32_t decimalCount = std::clamp(decimals, 0, kMaxDecimals);
 
-  // 5. Below 10 nothing is scaled; otherwise s * 10^k, and past 10^35 the exponent form.
+  // Below 10 nothing is scaled; otherwise s * 10^k, and past 10^35 the exponent form.
   ScaledMagnitude scaled{m, 0};
   if (!BelowTen(m)) {
     scaled = NormalizeMagnitude(m);
     if (scaled.k > kMaxFixedExponent) return FormatExponentForm(scaled, negative, fieldWidth, out);
   }
 
-  // 6. Digits through position n = k + 1 + D, written out: the carry position and
-  // digits 1..last. Positions past `last` are "0".
+  // Digits through the last decimal, position k + 1 + decimalCount, written out: the
+  // carry position and digits 1..last. Positions past `last` are "0".
   const std::int32_t lastIntegerDigit = scaled.k + 1;
   const DigitString digits = GenerateDigits(scaled.s, lastIntegerDigit + decimalCount);
   char digitText[kSignificantDigits + 1];
   WriteDigits(digits.value, digits.last + 1, digitText);
 
-  // 7. The integer digits run through position k + 1, from the carry position when it
+  // The integer digits run through position k + 1, from the carry position when it
   // holds "1"; the decimals follow.
   const std::int32_t firstIntegerDigit = digitText[0] == '1' ? 0 : 1;
   const std::int32_t heldIntegerDigits = std::min(lastIntegerDigit, digits.last) - firstIntegerDigit + 1;
   const std::int32_t heldDecimals = std::max(digits.last - lastIntegerDigit, 0);
 
-  // 8.-9. Blanks, sign, integer digits, point and decimals.
+  // Blanks, sign, integer digits, point and decimals.
   const std::int32_t integerLength = lastIntegerDigit - firstIntegerDigit + 1;
   const std::int32_t length = (negative ? 1 : 0) + integerLength + (decimalCount > 0 ? decimalCount + 1 : 0);
   char* p = Fill(out, ' ', fieldWidth - length);
