@@ -9,13 +9,11 @@
 namespace rovnice {
 namespace {
 
-constexpr Real80 kPlusZero{0, 0};
-
-// Exponent digits beyond this no longer change the result (exponent - fractionDigits
-// lies beyond the scaling's limit either way, however many fraction digits there
-// are), so the exponent stops growing here and can never overflow.
+// Exponent digits beyond this no longer change the result: with fewer than 4932
+// digits before the exponent, exponent - fractionDigits lies beyond kScaleLimit on
+// the same side either way. So the exponent stops growing here and never overflows.
 constexpr std::int32_t kExponentCap = 1000000;
-constexpr std::int32_t kScaleLimit = 5120;
+static_assert(kExponentCap - 4932 > kScaleLimit);
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr std::uint32_t DigitValue(char c) { return static_cast<std::uint32_t>(c - '0'); }
@@ -147,13 +145,8 @@ ParsedReal ParseReal(std::string_view text) {
   // Zero digits give a zero of the token's sign for every exponent, also where the
   // scaling alone would give infinity (0 * 10^n is 0); for other exponents the
   // scaling keeps +0 anyway.
-  Real80 value = kPlusZero;
-  if (!digits.IsZero()) {
-    std::int32_t total = exponent - fractionDigits;
-    if (total > kScaleLimit) total = kScaleLimit;
-    if (total < -kScaleLimit) total = -kScaleLimit;
-    value = ScaleByPowerOfTen(digits.Value(), total);
-  }
+  Real80 value{};  // +0
+  if (!digits.IsZero()) value = ScaleByPowerOfTen(digits.Value(), exponent - fractionDigits);
   return ParsedReal{negative ? Negate(value) : value, 0};
 }
 

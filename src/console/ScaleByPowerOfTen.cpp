@@ -5,7 +5,6 @@
 namespace rovnice {
 namespace {
 
-constexpr std::int32_t kScaleLimit = 5120;  // 10 * 512: beyond every table
 constexpr Real80 kPlusInfinity{0x8000000000000000u, 0x7FFF};
 constexpr Real80 kPlusZero{0, 0};
 
@@ -13,7 +12,6 @@ constexpr Real80 kPlusZero{0, 0};
 
 Real80 ScaleByPowerOfTen(Real80 value, std::int32_t n) {
   if (n == 0) return value;
-  // Out of the tables' reach: the answer does not depend on the value.
   if (n >= kScaleLimit) return kPlusInfinity;
   if (n <= -kScaleLimit) return kPlusZero;
 
