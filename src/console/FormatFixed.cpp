@@ -1,10 +1,10 @@
 #include "console/FormatFixed.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "console/FixedDigits.h"
+#include "console/PowersOfTen.h"
 
 namespace rovnice {
 namespace {
@@ -13,46 +13,16 @@ constexpr std::int32_t kMaxWidth = 255;
 constexpr std::int32_t kMaxDecimals = 216;
 constexpr std::int32_t kMaxFixedExponent = 35;  // 10^36 and above, i.e. 2^120 and above, take the exponent form
 constexpr std::int32_t kExponentFormExtra = 8;  // sign, point, "E", exponent sign and four exponent digits
-constexpr std::uint64_t kIntegerBit = 0x8000000000000000u;
 
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Patterns the x87 unit refuses as operands are rendered by the number their bits
-// stand for, the way the unit itself reads a pseudo-denormal: an unnormal is
-// shifted until its integer bit is set (down to a denormal, or zero for a pseudo-zero)
-// and a pseudo-denormal counts at exponent 1. That keeps the text a faithful reading
-// of the bits, and the arithmetic below only ever sees canonical operands.
-// (Exponent all ones is settled before: every significand but the infinity's is "Nan".)
-Real80 CanonicalMagnitude(Real80 value) {
-  int exponent = value.BiasedExponent();
-  std::uint64_t significand = value.significand;
-  if (exponent == 0) {
-    if ((significand & kIntegerBit) != 0) exponent = 1;  // pseudo-denormal
-  } else if ((significand & kIntegerBit) == 0) {         // unnormal
-    if (significand == 0) {
-      exponent = 0;
-    } else {
-      const int shift = std::countl_zero(significand);
-      if (exponent - shift >= 1) {
-        exponent -= shift;
-        significand <<= shift;
-      } else {
-        significand <<= exponent - 1;
-        exponent = 0;
-      }
-    }
-  }
-  return MakeReal80(false, exponent, significand);
-}
-
+// m is canonical, finite and not negative, so the comparison is exact and quiet.
 bool BelowTen(Real80 m) {
-  constexpr int kExponentOfTen = Real80::kBias + 3;
-  constexpr std::uint64_t kSignificandOfTen = 0xA000000000000000u;
-  return m.BiasedExponent() < kExponentOfTen ||
-         (m.BiasedExponent() == kExponentOfTen && m.significand < kSignificandOfTen);
+  FaultSet faults = 0;
+  return Compare(m, kUnitPowersOfTen[1], faults) == Ordering::Less;
 }
 
 char* Fill(char* out, char c, std::int32_t count) {
@@ -78,8 +48,8 @@ char* WriteDigits(std::uint64_t n, std::int32_t length, char* out) {
 }
 
 std::size_t FormatNonFinite(Real80 value, std::int32_t width, char* out) {
-  const char* text = "Nan";
-  if (value.significand == kIntegerBit) text = value.IsNegative() ? "-Inf" : "+Inf";
+  const char* text = "Nan";  // also for the pseudo-infinity
+  if (Classify(value) == Real80Class::Infinity) text = value.IsNegative() ? "-Inf" : "+Inf";
   const auto length = static_cast<std::int32_t>(std::strlen(text));
   char* p = Fill(out, ' ', width - length);
   std::memcpy(p, text, static_cast<std::size_t>(length));
@@ -134,7 +104,9 @@ std::size_t FormatFixed(Real80 value, std::int32_t width, std::int32_t decimals,
   if (value.BiasedExponent() == Real80::kMaxBiasedExponent) return FormatNonFinite(value, fieldWidth, out);
   // The sign stays, also for a zero or a value that rounds to zero.
   const bool negative = value.IsNegative();
-  const Real80 m = CanonicalMagnitude(value);
+  // A pattern the x87 unit refuses as an operand is rendered by the number its bits
+  // stand for, so the arithmetic below only ever sees canonical operands.
+  const Real80 m = Canonical(negative ? Negate(value) : value);
   const std::int32_t decimalCount = std::clamp(decimals, 0, kMaxDecimals);
 
   // Below 10 nothing is scaled; otherwise s * 10^k, and past 10^35 the exponent form.

@@ -42,6 +42,13 @@ enum class Real80Class {
 };
 Real80Class Classify(Real80 x);
 
+// The number the bits of a finite pattern stand for, in its usual pattern, read the
+// way the x87 unit reads a pseudo-denormal: an unnormal is shifted until its integer
+// bit is set (down to a denormal, or to zero for a pseudo-zero) and a pseudo-denormal
+// becomes the normal number at exponent 1. The sign stays. Canonical patterns, and
+// every pattern with the exponent field all ones, come back unchanged. Exact.
+Real80 Canonical(Real80 x);
+
 enum class Ordering { Less, Equal, Greater, Unordered };
 
 // Core operations. Each ORs the faults it raises into `faults` and returns the x87
