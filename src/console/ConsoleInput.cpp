@@ -104,7 +104,7 @@ Real80 ReadReal() {
 
   // Convert; a rejected token still yields its value.
   const ParsedReal parsed = ParseReal(std::string_view(token, length));
-  if (parsed.position != 0) PendingIoError = kInvalidNumericInput;
+  if (parsed.rejectedAt != 0) PendingIoError = kInvalidNumericInput;
   return parsed.value;
 }
 

@@ -8,7 +8,9 @@ namespace rovnice {
 
 struct ParsedReal {
   Real80 value;
-  std::int32_t position = 0;  // 0: accepted; else the 1-based index of the first bad character (length + 1 for the end)
+  // 0 when the whole text is accepted; otherwise the 1-based index of the first
+  // character that is not admitted, the end of the text counting as length + 1.
+  std::int32_t rejectedAt = 0;
 };
 
 // Converts `text` digit by digit; no side effects apart from the overflow fault of

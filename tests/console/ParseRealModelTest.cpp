@@ -94,15 +94,15 @@ TEST(ParseRealModelTest, AgreesWithTheX87UnitOnRandomTokens) {
     const testing::ParseRealModelResult want = testing::ParseRealModel(token);
     const Real80 wantBits = testing::FromLongDouble(want.value);
     const bool overflowed = (gFaults & kFaultOverflow) != 0;
-    rejected += got.position != 0 ? 1 : 0;
+    rejected += got.rejectedAt != 0 ? 1 : 0;
     overflows += overflowed ? 1 : 0;
-    if (!SameBits(got.value, wantBits) || got.position != want.position || overflowed != want.overflow ||
+    if (!SameBits(got.value, wantBits) || got.rejectedAt != want.rejectedAt || overflowed != want.overflow ||
         (gFaults & ~kFaultOverflow) != 0) {
       ++mismatches;
       ADD_FAILURE() << '"' << token << "\"\n  got  " << std::hex << got.value.signExponent << ':'
-                    << got.value.significand << " position " << std::dec << got.position << " faults "
+                    << got.value.significand << " rejected at " << std::dec << got.rejectedAt << " faults "
                     << int{gFaults} << "\n  want " << std::hex << wantBits.signExponent << ':'
-                    << wantBits.significand << " position " << std::dec << want.position << " overflow "
+                    << wantBits.significand << " rejected at " << std::dec << want.rejectedAt << " overflow "
                     << want.overflow;
     }
   }
