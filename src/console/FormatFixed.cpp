@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/FixedDigits.h"
+#include "console/GenerateDigits.h"
+#include "console/NormalizeMagnitude.h"
 #include "console/PowersOfTen.h"
 
 namespace rovnice {

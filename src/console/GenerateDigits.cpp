@@ -1,4 +1,5 @@
-#include "console/FixedDigits.h"
+#include "console/GenerateDigits.h"
+
 #include "console/PowersOfTen.h"
 
 namespace rovnice {

@@ -1,20 +1,12 @@
 #pragma once
-// The two steps behind FormatFixed: bringing a magnitude to s * 10^k with s in
-// [1, 16), and turning s into a carry position and 18 decimal digits.
+// The second step behind FormatFixed: turning the s of NormalizeMagnitude into a
+// carry position and 18 decimal digits, held as one integer; and the integer powers
+// of ten that cut such digits.
 #include <cstdint>
 
 #include "platform/Real80.h"
 
 namespace rovnice {
-
-struct ScaledMagnitude {
-  Real80 s;        // in [1, 16)
-  std::int32_t k;  // the value is s * 10^k, up to the roundings of the scaling
-};
-
-// m >= 10, finite and normal. Divides by powers of ten estimated from the binary
-// exponent until that exponent is at most 3.
-ScaledMagnitude NormalizeMagnitude(Real80 m);
 
 inline constexpr std::int32_t kSignificantDigits = 18;
 
@@ -26,9 +18,9 @@ struct DigitString {
   std::int32_t last;
 };
 
-// 0 <= s < 16, n >= 1. y := round(s * 10^17) gives the carry position and 18
-// digits; with n < 18 they are cut after digit n, rounded half up on digit n + 1
-// (the carry walks left, at most into the carry position).
+// 0 <= s < 16, n >= 1. s * 10^17, rounded to an integer with ties to even, gives
+// the carry position and 18 digits; with n < 18 they are cut after digit n, rounded
+// half up on digit n + 1 (the carry walks left, at most into the carry position).
 DigitString GenerateDigits(Real80 s, std::int32_t n);
 
 // 10^i for i = 0..19, exactly.
