@@ -65,7 +65,7 @@ std::size_t FormatExponentForm(ScaledMagnitude scaled, bool negative, std::int32
   // The significant digits begin at the carry position when it holds "1".
   std::int32_t exponent = scaled.k;
   std::int32_t significantDigits = kSignificantDigits;
-  if (y >= kPowersOfTen[kSignificantDigits]) {
+  if (y >= kUint64PowersOfTen[kSignificantDigits]) {
     ++significantDigits;
     ++exponent;
   }
@@ -76,8 +76,8 @@ std::size_t FormatExponentForm(ScaledMagnitude scaled, bool negative, std::int32
     const std::uint64_t next = mantissa % 10;
     mantissa /= 10;
     if (next >= 5) ++mantissa;
-    if (mantissa == kPowersOfTen[mantissaDigits]) {  // nines became 10...0: one digit fewer
-      mantissa = kPowersOfTen[mantissaDigits - 1];
+    if (mantissa == kUint64PowersOfTen[mantissaDigits]) {  // nines became 10...0: one digit fewer
+      mantissa = kUint64PowersOfTen[mantissaDigits - 1];
       ++exponent;
     }
   }
