@@ -139,7 +139,7 @@ void DrainOutput() {
   if (gOutput.open) WritePendingRecording();
 }
 
-void DrainOutputQuietly() {
+void DrainOutputIgnoringFailure() {
   if (gOutput.open) WritePendingBytes();
 }
 

@@ -48,7 +48,7 @@ std::uint32_t ShownCodeAddress(const void* address) {
 void WritePendingRuntimeError(std::int32_t exitCode) {
   if (!gPending) return;
   gPending = false;
-  DrainOutputQuietly();
+  DrainOutputIgnoringFailure();
   char text[kRuntimeErrorTextLength];
   FormatRuntimeErrorText(exitCode, ShownCodeAddress(gRuntimeErrorAddress), text);
   gRuntimeErrorAddress = nullptr;

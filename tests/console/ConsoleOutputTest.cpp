@@ -180,7 +180,7 @@ TEST_F(ConsoleOutputTest, ChannelNeverOpenedWritesAndRecordsNothing) {
   device.outputHandle = platform::kInvalidHandle;  // opening would record 105
   FlushOutput();
   DrainOutput();
-  DrainOutputQuietly();
+  DrainOutputIgnoringFailure();
   CloseConsoleOutput();
   EXPECT_EQ(PendingIoError, 0);
   EXPECT_TRUE(device.Writes().empty());
@@ -216,10 +216,10 @@ TEST_F(ConsoleOutputTest, CloseRecordsAFailureAndReturnsToStartUp) {
 TEST_F(ConsoleOutputTest, QuietDrainIgnoresAFailure) {
   device.FailWrite(0, kBrokenPipe);
   Put("x");
-  DrainOutputQuietly();
+  DrainOutputIgnoringFailure();
   EXPECT_EQ(PendingIoError, 0);
   Put("y");
-  DrainOutputQuietly();
+  DrainOutputIgnoringFailure();
   EXPECT_EQ(device.Writes(), Writes{"y"});
 }
 
