@@ -117,12 +117,18 @@ void WriteText(std::u16string_view text) {
 }
 
 void WriteFixed(Real80 value, std::int32_t width, std::int32_t decimals) {
-  char text[kMaxFixedText];
-  const std::size_t length = FormatFixed(value, width, decimals, text);
-  if (width > 0 && static_cast<std::size_t>(width) > length) {
-    PutBlanks(width - static_cast<std::int32_t>(length));
-  }
-  PutBytes(reinterpret_cast<const std::uint8_t*>(text), length);
+  // Right-aligned in a field of `width`: the text goes out in one PutBytes together
+  // with as many of its blanks as fit in kMaxFixedText characters; the blanks of a
+  // wider field that do not fit go first, through PutBlanks.
+  char field[kMaxFixedText];
+  const std::size_t length = FormatFixed(value, width, decimals, field);
+  const std::size_t fieldWidth = width > 0 ? static_cast<std::size_t>(width) : 0;
+  const std::size_t blanks = fieldWidth > length ? fieldWidth - length : 0;
+  const std::size_t blanksWithText = std::min(blanks, kMaxFixedText - length);
+  PutBlanks(static_cast<std::int32_t>(blanks - blanksWithText));
+  std::memmove(field + blanksWithText, field, length);
+  std::memset(field, ' ', blanksWithText);
+  PutBytes(reinterpret_cast<const std::uint8_t*>(field), blanksWithText + length);
 }
 
 void WriteLineEnd() {

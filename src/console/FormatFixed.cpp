@@ -10,7 +10,6 @@
 namespace rovnice {
 namespace {
 
-constexpr std::int32_t kMaxWidth = 255;
 constexpr std::int32_t kMaxDecimals = 216;
 constexpr std::int32_t kMaxFixedExponent = 35;  // 10^36 and above, i.e. 2^120 and above, take the exponent form
 constexpr std::int32_t kExponentFormExtra = 8;  // sign, point, "E", exponent sign and four exponent digits
@@ -48,18 +47,20 @@ char* WriteDigits(std::uint64_t n, std::int32_t length, char* out) {
   return out + length;
 }
 
-std::size_t FormatNonFinite(Real80 value, std::int32_t width, char* out) {
+std::size_t FormatNonFinite(Real80 value, char* out) {
   const char* text = "Nan";  // also for the pseudo-infinity
   if (Classify(value) == Real80Class::Infinity) text = value.IsNegative() ? "-Inf" : "+Inf";
-  const auto length = static_cast<std::int32_t>(std::strlen(text));
-  char* p = Fill(out, ' ', width - length);
-  std::memcpy(p, text, static_cast<std::size_t>(length));
-  return static_cast<std::size_t>(p + length - out);
+  const std::size_t length = std::strlen(text);
+  std::memcpy(out, text, length);
+  return length;
 }
 
-// [blanks][sign or blank]d.ddd...E+dddd with `mantissaDigits` digits before the "E".
+// [sign or blank]d.ddd...E+dddd with `mantissaDigits` digits before the "E".
 std::size_t FormatExponentForm(ScaledMagnitude scaled, bool negative, std::int32_t width, char* out) {
-  const std::int32_t mantissaDigits = std::clamp(width - kExponentFormExtra, 2, kSignificantDigits);
+  // width - kExponentFormExtra, at least 2 and at most 18 (clamped first, so that no
+  // width overflows).
+  const std::int32_t mantissaDigits =
+      std::clamp(width, kExponentFormExtra + 2, kExponentFormExtra + kSignificantDigits) - kExponentFormExtra;
   const std::uint64_t y = GenerateDigits(scaled.s, kSignificantDigits).value;
 
   // The significant digits begin at the carry position when it holds "1".
@@ -84,7 +85,7 @@ std::size_t FormatExponentForm(ScaledMagnitude scaled, bool negative, std::int32
 
   char digits[kSignificantDigits];
   WriteDigits(mantissa, mantissaDigits, digits);
-  char* p = Fill(out, ' ', width - mantissaDigits - kExponentFormExtra);
+  char* p = out;
   *p++ = negative ? '-' : ' ';
   *p++ = digits[0];
   *p++ = '.';
@@ -99,22 +100,20 @@ std::size_t FormatExponentForm(ScaledMagnitude scaled, bool negative, std::int32
 }  // namespace
 
 std::size_t FormatFixed(Real80 value, std::int32_t width, std::int32_t decimals, char* out) {
-  // The field; a negative width or count of decimals counts as 0.
-  const std::int32_t fieldWidth = std::clamp(width, 0, kMaxWidth);
   // Infinities and NaNs.
-  if (value.BiasedExponent() == Real80::kMaxBiasedExponent) return FormatNonFinite(value, fieldWidth, out);
+  if (value.BiasedExponent() == Real80::kMaxBiasedExponent) return FormatNonFinite(value, out);
   // The sign stays, also for a zero or a value that rounds to zero.
   const bool negative = value.IsNegative();
   // A pattern the x87 unit refuses as an operand is rendered by the number its bits
   // stand for, so the arithmetic below only ever sees canonical operands.
   const Real80 m = Canonical(negative ? Negate(value) : value);
-  const std::int32_t decimalCount = std::clamp(decimals, 0, kMaxDecimals);
+  const std::int32_t decimalCount = std::clamp(decimals, 0, kMaxDecimals);  // a negative count counts as 0
 
   // Below 10 nothing is scaled; otherwise s * 10^k, and past 10^35 the exponent form.
   ScaledMagnitude scaled{m, 0};
   if (!BelowTen(m)) {
     scaled = NormalizeMagnitude(m);
-    if (scaled.k > kMaxFixedExponent) return FormatExponentForm(scaled, negative, fieldWidth, out);
+    if (scaled.k > kMaxFixedExponent) return FormatExponentForm(scaled, negative, width, out);
   }
 
   // Digits through the last decimal, position k + 1 + decimalCount, written out: the
@@ -130,10 +129,9 @@ std::size_t FormatFixed(Real80 value, std::int32_t width, std::int32_t decimals,
   const std::int32_t heldIntegerDigits = std::min(lastIntegerDigit, digits.last) - firstIntegerDigit + 1;
   const std::int32_t heldDecimals = std::max(digits.last - lastIntegerDigit, 0);
 
-  // Blanks, sign, integer digits, point and decimals.
+  // Sign, integer digits, point and decimals.
   const std::int32_t integerLength = lastIntegerDigit - firstIntegerDigit + 1;
-  const std::int32_t length = (negative ? 1 : 0) + integerLength + (decimalCount > 0 ? decimalCount + 1 : 0);
-  char* p = Fill(out, ' ', fieldWidth - length);
+  char* p = out;
   if (negative) *p++ = '-';
   std::memcpy(p, digitText + firstIntegerDigit, static_cast<std::size_t>(heldIntegerDigits));
   p = Fill(p + heldIntegerDigits, '0', integerLength - heldIntegerDigits);

@@ -242,5 +242,38 @@ TEST_F(ConsoleOutputTest, WideFieldIsFilledWithBlanks) {
   EXPECT_EQ(device.Written(), std::string(295, ' ') + "0.500");
 }
 
+// The text goes out in one PutBytes with as many blanks as fit in 255 characters; only
+// the blanks of a wider field go through PutBlanks, whose pieces stop on a pending code.
+TEST(ConsoleOutputTableTest, WriteFixedSendsTheTextWithTheBlanksThatFitIn255) {
+  constexpr int kNoFailure = -1;
+  struct Case {
+    const char* what;
+    std::int32_t width;
+    std::int32_t pending;
+    int failingWrite;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"the result line", 8, 0, kNoFailure, "   0.500"},
+      {"a field of 255", 255, 0, kNoFailure, std::string(250, ' ') + "0.500"},
+      {"blanks with the text are not cut by a pending code", 200, kBrokenPipe, kNoFailure,
+       std::string(195, ' ') + "0.500"},
+      {"blanks beyond 255 stop after a full piece on a pending code", 400, kBrokenPipe, kNoFailure,
+       std::string(64 + 250, ' ') + "0.500"},
+      {"a failed write drops the rest of the text with its blanks", 200, 0, 0, ""},
+      {"a failed write among the blanks beyond 255 stops them; the text still goes out", 400, 0, 0,
+       std::string(250, ' ') + "0.500"},
+      {"a failed write inside the text drops its rest", 400, 0, 1, std::string(128, ' ')},
+  };
+  for (const Case& c : cases) {
+    testing::FakeDevice fake;
+    if (c.failingWrite != kNoFailure) fake.FailWrite(static_cast<std::size_t>(c.failingWrite), kNoSpace);
+    PendingIoError = c.pending;
+    WriteFixed(Half(), c.width, 3);
+    DrainOutput();
+    EXPECT_EQ(fake.Written(), c.written) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace rovnice
