@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ExitTrap.h"
 #include "FakeDevice.h"
 #include "app/StartUp.h"
-#include "errors/ExitTrap.h"
 #include "errors/OutermostHandler.h"
 
 namespace {

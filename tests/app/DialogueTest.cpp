@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../errors/ExitTrap.h"
+#include "ExitTrap.h"
 #include "FakeDevice.h"
 #include "app/Coefficients.h"
 #include "app/Dialogue.h"

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "../errors/ExitTrap.h"
+#include "ExitTrap.h"
 #include "FakeDevice.h"
 #include "app/SolveLinear.h"
 #include "console/ConsoleOutput.h"
