@@ -236,6 +236,21 @@ TEST_F(ConsoleOutputTest, BlanksGoInPiecesAndStopOnAPendingFailure) {
   EXPECT_EQ(device.Written(), std::string(130 + 64, ' '));
 }
 
+// The fixture's device stays in use around a fake of a single case (as in the
+// dialogue tests): each gets the bytes written while it served.
+TEST_F(ConsoleOutputTest, AnInnerFakeDeviceHandsTheChannelBackToTheOuterOne) {
+  Put("outer ");
+  {
+    testing::FakeDevice inner;
+    Put("inner");
+    CloseConsoleOutput();
+    EXPECT_EQ(inner.Written(), "inner");
+  }
+  Put("again");
+  CloseConsoleOutput();
+  EXPECT_EQ(device.Written(), "outer again");
+}
+
 TEST_F(ConsoleOutputTest, WideFieldIsFilledWithBlanks) {
   WriteFixed(Half(), 300, 3);
   CloseConsoleOutput();
