@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "FaultRecording.h"
 #include "console/ParseReal.h"
 
 namespace rovnice {
@@ -32,15 +33,8 @@ constexpr Bits Integer(std::uint64_t n) {
   return Normal(n << (63 - top), top - 63);
 }
 
-// Records the faults the checked operations deliver; the masked result goes on.
-class ParseRealTest : public ::testing::Test {
+class ParseRealTest : public testing::FaultRecordingTest {
  protected:
-  void SetUp() override {
-    faults = 0;
-    SetFaultHook([](FaultSet f, const void*) { faults |= f; });
-  }
-  void TearDown() override { SetFaultHook(nullptr); }
-
   static void ExpectParsed(std::string_view text, Bits expected, std::int32_t rejectedAt) {
     const ParsedReal parsed = ParseReal(text);
     const Real80 want = MakeReal80(expected.negative, expected.biasedExponent, expected.significand);
@@ -51,7 +45,6 @@ class ParseRealTest : public ::testing::Test {
                                                           << " got " << parsed.value.significand;
   }
 
-  static inline FaultSet faults = 0;
 };
 
 struct Case {
