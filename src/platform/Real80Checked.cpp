@@ -73,7 +73,7 @@ ROVNICE_CHECKED bool operator>=(Real80 a, Real80 b) {
   return found == Ordering::Greater || found == Ordering::Equal;
 }
 
-ROVNICE_CHECKED Real80 RoundToInteger(Real80 x) {
+ROVNICE_CHECKED Real80 CheckedRoundToInteger(Real80 x) {
   FaultSet faults = 0;
   const Real80 result = RoundToInteger(x, faults);
   Trace("round-to-integer", x, result, faults);
@@ -81,17 +81,17 @@ ROVNICE_CHECKED Real80 RoundToInteger(Real80 x) {
   return result;
 }
 
-ROVNICE_CHECKED Real80 WidenToReal80(double d) {
+ROVNICE_CHECKED Real80 CheckedWidenToReal80(double d) {
   FaultSet faults = 0;
-  const Real80 result = Real80FromDouble(d, faults);
+  const Real80 result = WidenToReal80(d, faults);
   Trace("widen", Real80{std::bit_cast<std::uint64_t>(d), 0}, result, faults);
   Deliver(faults, __builtin_return_address(0));
   return result;
 }
 
-ROVNICE_CHECKED double NarrowToDouble(Real80 x) {
+ROVNICE_CHECKED double CheckedNarrowToDouble(Real80 x) {
   FaultSet faults = 0;
-  const double result = Real80ToDouble(x, faults);
+  const double result = NarrowToDouble(x, faults);
   Trace("narrow", x, Real80{std::bit_cast<std::uint64_t>(result), 0}, faults);
   Deliver(faults, __builtin_return_address(0));
   return result;

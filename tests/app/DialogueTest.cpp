@@ -23,7 +23,7 @@ class DialogueTest : public ::testing::Test {
     const testing::Raised raised = testing::RaisedBy([] { ReadingStatement(); });
     return raised != nullptr ? std::u16string(raised->ClassName()) : u"";
   }
-  double NextNumber() { return NarrowToDouble(ReadReal()); }
+  double NextNumber() { return CheckedNarrowToDouble(ReadReal()); }
 
   testing::FakeDevice device_;
   testing::ExitTrap trap_;

@@ -21,7 +21,7 @@ constexpr std::int32_t kNoSpace = 28;
 
 Real80 Half() {
   FaultSet faults = 0;
-  return Real80FromDouble(0.5, faults);
+  return WidenToReal80(0.5, faults);
 }
 
 void Put(const std::string& bytes) {

@@ -40,7 +40,7 @@ std::string TextOnly(Real80 value, std::int32_t width, std::int32_t decimals) {
 
 Real80 Widen(double d) {
   FaultSet faults = 0;
-  return Real80FromDouble(d, faults);
+  return WidenToReal80(d, faults);
 }
 
 Real80 Quotient(Real80 dividend, Real80 divisor) {

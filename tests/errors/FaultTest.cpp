@@ -96,7 +96,7 @@ Real80 Infinity() { return MakeReal80(false, 0x7FFF, 0x8000000000000000u); }
 
 TEST(FaultDelivery, ArithmeticFaultsRaiseAtTheOperation) {
   testing::ExitTrap trap;
-  const testing::Raised overflow = testing::RaisedBy([] { (void)NarrowToDouble(Huge()); });
+  const testing::Raised overflow = testing::RaisedBy([] { (void)CheckedNarrowToDouble(Huge()); });
   ASSERT_NE(overflow, nullptr) << "no overflow";
   EXPECT_EQ(overflow->ClassName(), u"EOverflow");
   EXPECT_EQ(overflow->Message(), u"Floating point overflow");
@@ -113,7 +113,7 @@ TEST(FaultDelivery, WithoutTheLayerAFaultIsARuntimeError) {
   testing::FakeDevice device;
   testing::ExitTrap trap;
   RemoveErrorLayer();
-  EXPECT_EQ(testing::ExitCodeOf([] { (void)NarrowToDouble(Huge()); }), 205);
+  EXPECT_EQ(testing::ExitCodeOf([] { (void)CheckedNarrowToDouble(Huge()); }), 205);
   EXPECT_EQ(testing::ExitCodeOf([] { (void)(Infinity() / Infinity()); }), 207);
 }
 
