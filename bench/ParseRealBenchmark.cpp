@@ -35,7 +35,7 @@ void OurParseReal(benchmark::State& state) {
     for (const std::string& token : tokens) {
       const rovnice::ParsedReal parsed = rovnice::ParseReal(token);
       benchmark::DoNotOptimize(parsed.value.significand);
-      benchmark::DoNotOptimize(parsed.position);
+      benchmark::DoNotOptimize(parsed.rejectedAt);
     }
   }
   rovnice::bench::CountItems(state, static_cast<std::int64_t>(tokens.size()));

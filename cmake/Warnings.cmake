@@ -4,6 +4,3 @@ target_compile_options(rovnice_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
   -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wnull-dereference
   -Wdouble-promotion -Wimplicit-fallthrough -Werror)
-if(ROVNICE_TRACE)
-  target_compile_definitions(rovnice_warnings INTERFACE ROVNICE_TRACE=1)
-endif()

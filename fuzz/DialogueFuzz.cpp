@@ -14,11 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ExitTrap.h"
 #include "FakeDevice.h"
-#include "app/Dialogue.h"
 #include "app/StartUp.h"
-#include "errors/EndProcess.h"
-#include "errors/ExitTrap.h"
 #include "errors/OutermostHandler.h"
 
 namespace {
@@ -46,13 +44,6 @@ struct Outcome {
   std::string written;
 };
 
-// Start-up, dialogue and exit sequence exactly as the program's main runs them.
-void Program() {
-  rovnice::StartUp("rovnice");
-  rovnice::RunDialogue();
-  rovnice::EndProcess(rovnice::ExitCode());
-}
-
 Outcome RunProgram(const Run& run) {
   rovnice::testing::FakeDevice device;
   device.outputKind = run.outputKind;
@@ -70,7 +61,7 @@ Outcome RunProgram(const Run& run) {
   for (const Failure& f : run.writeFailures) device.FailWrite(f.at, f.error);
 
   const rovnice::testing::ExitTrap trap(false);
-  const std::int32_t code = rovnice::testing::ExitCodeOf([] { rovnice::RunUnderOutermostHandler(&Program); });
+  const std::int32_t code = rovnice::testing::ExitCodeOf([] { rovnice::RunUnderOutermostHandler(&rovnice::RunProgram); });
   return Outcome{code, device.Written()};
 }
 

@@ -1,8 +1,9 @@
 // FormatFixed on any 80-bit pattern, width 0 to 300 and decimals 0 to 300. Checks
 // that it raises no fault, never writes past 255 characters (the buffer is exactly
 // that long, so the address sanitizer sees a step beyond), uses only the characters
-// of its texts, fills at least the field, and, for every value the x87 unit itself
-// accepts, writes the text of the long double model.
+// of its texts, that WriteFixed writes that text right-aligned in the field, and,
+// for every value the x87 unit itself accepts, that the text is the long double
+// model's.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +14,9 @@
 #include <string_view>
 
 #include "FormatFixedModel.h"
+#include "FakeDevice.h"
 #include "X87Reference.h"
+#include "console/ConsoleOutput.h"
 #include "console/FormatFixed.h"
 #include "platform/Real80.h"
 
@@ -81,7 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char c : text) {
     if (!AllowedCharacter(c)) Fail(value, width, decimals, text, "a character outside its texts");
   }
-  if (static_cast<std::int32_t>(length) < std::min(width, 255)) Fail(value, width, decimals, text, "shorter than the field");
+  {
+    rovnice::testing::FakeDevice device;
+    rovnice::WriteFixed(value, width, decimals);
+    rovnice::DrainOutput();
+    const std::size_t blanks = static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) - length : 0;
+    if (device.Written() != std::string(blanks, ' ') + std::string(text)) {
+      Fail(value, width, decimals, text, "WriteFixed writes another field");
+    }
+  }
 
 #if ROVNICE_HAVE_X87
   if (X87Accepts(value)) {

@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto length = static_cast<std::int32_t>(size);
   if (faults != 0 && faults != rovnice::kFaultOverflow) Fail(text, "a fault other than overflow");
   if (faults == 0) {
-    if (got.position < 0 || got.position > length + 1) Fail(text, "position out of range");
-    if (got.position != 0) {
+    if (got.rejectedAt < 0 || got.rejectedAt > length + 1) Fail(text, "position out of range");
+    if (got.rejectedAt != 0) {
       if (got.value.IsNegative()) Fail(text, "a rejected text's value carries a sign");
       if (got.value.BiasedExponent() > kLargestRejectedExponent) Fail(text, "a rejected text's value is 10^64 or more");
     }
@@ -62,9 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const rovnice::testing::ParseRealModelResult want = rovnice::testing::ParseRealModel(text);
   if ((faults != 0) != want.overflow) Fail(text, "overflow differs from the model");
   if (faults == 0) {
-    if (got.position != want.position) Fail(text, "position differs from the model");
+    if (got.rejectedAt != want.rejectedAt) Fail(text, "position differs from the model");
     if (!rovnice::SameBits(got.value, rovnice::testing::FromLongDouble(want.value))) Fail(text, "value differs from the model");
-    if (got.position != 0 && !(want.value < 1e64L)) Fail(text, "the model's rejected value is 10^64 or more");
+    if (got.rejectedAt != 0 && !(want.value < 1e64L)) Fail(text, "the model's rejected value is 10^64 or more");
   }
 #endif
   return 0;

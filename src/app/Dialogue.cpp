@@ -43,8 +43,8 @@ void PromptStatement() {
 void ReadingStatement() {
   // A failed read only records its code; an overflow at a store raises at once,
   // and nothing after it in the statement runs.
-  CoefficientA = NarrowToDouble(ReadReal());
-  ConstantB = NarrowToDouble(ReadReal());
+  CoefficientA = CheckedNarrowToDouble(ReadReal());
+  ConstantB = CheckedNarrowToDouble(ReadReal());
   SkipLine();
   CheckIo();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The four statements of the dialogue under the top-level handler, which reports a
-// failure as one line on standard output and skips the rest.
+// The dialogue: the prompt, reading and wait statements declared here, with
+// SolveLinear's line between the last two, all under one handler that reports a
+// failure as one line on standard output and skips the statements left.
 namespace rovnice {
 
 void PromptStatement();   // "Zadejte a,b:" with no line end

@@ -1,23 +1,22 @@
 #include "app/StartUp.h"
 
+#include "app/Dialogue.h"
 #include "errors/BaseLayer.h"
 #include "errors/EndProcess.h"
 #include "errors/ErrorLayer.h"
-#include "platform/Process.h"
 
 namespace rovnice {
-namespace {
 
-void FinalizeMainFlow() {}  // the main flow holds nothing to release
-
-}  // namespace
-
-void StartUp(const char* programPath) {
-  platform::PrepareProcess(programPath);
+void StartUp() {
   // The channels start closed and open on first use.
   StartBaseLayer();
   StartErrorLayer();
-  AddFinalizationStep(&FinalizeMainFlow);
+}
+
+void RunProgram() {
+  StartUp();
+  RunDialogue();
+  EndProcess(ExitCode());
 }
 
 }  // namespace rovnice

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/FailureCodes.h"
 #include "console/ParseReal.h"
-#include "errors/PendingIoError.h"
+#include "console/PendingIoError.h"
 #include "platform/Devices.h"
 
 namespace rovnice {
@@ -16,8 +17,6 @@ constexpr std::size_t kMaxTokenLength = 64;
 constexpr int kEndOfInput = -1;        // differs from every byte value
 constexpr std::uint8_t kEndByte = 26;  // Ctrl+Z: never taken, ends input for good
 constexpr int kLineFeed = 10;
-constexpr std::int32_t kCannotOpenInput = 104;
-constexpr std::int32_t kInvalidNumericInput = 106;
 
 struct InputChannel {
   bool open = false;
@@ -51,19 +50,20 @@ inline void Unget() { --gInput.position; }
 
 bool Open() {
   const platform::Handle handle = platform::Devices().standardHandle(platform::StandardStream::Input);
-  if (handle == platform::kInvalidHandle || handle == platform::kNullHandle) return false;
+  if (!platform::IsUsable(handle)) return false;
   gInput = InputChannel{};
   gInput.open = true;
   gInput.handle = handle;
   return true;
 }
 
+// The slow path, reached from Take once every byte of the buffer is taken: opens the
+// channel if need be and reads the next block.
 int RefillAndTake() {
   if (!gInput.open && !Open()) {
     PendingIoError = kCannotOpenInput;  // tried again on the next request
     return kEndOfInput;
   }
-  if (gInput.position < gInput.fill) return Take();
   if (gInput.ended) return kEndOfInput;
   gInput.position = 0;
   gInput.fill = 0;
@@ -83,12 +83,12 @@ int RefillAndTake() {
 }  // namespace
 
 Real80 ReadReal() {
-  // 1. Blanks and line ends.
+  // Blanks and line ends; end of input before a token reads as +0.
   int c = Take();
   while (c != kEndOfInput && IsBlank(c)) c = Take();
   if (c == kEndOfInput) return Real80{};
 
-  // 2. The token: up to 64 token bytes; a blank that ends it stays in the input.
+  // The token: up to kMaxTokenLength token bytes; a blank that ends it stays in the input.
   char token[kMaxTokenLength];
   std::size_t length = 0;
   token[length++] = static_cast<char>(c);
@@ -102,9 +102,9 @@ Real80 ReadReal() {
     token[length++] = static_cast<char>(c);
   }
 
-  // 3. Convert; a rejected token still yields its value.
+  // Convert; a rejected token still yields its value.
   const ParsedReal parsed = ParseReal(std::string_view(token, length));
-  if (parsed.position != 0) PendingIoError = kInvalidNumericInput;
+  if (parsed.rejectedAt != 0) PendingIoError = kInvalidNumericInput;
   return parsed.value;
 }
 

@@ -8,8 +8,9 @@
 namespace rovnice {
 
 // Skips blanks and line ends, cuts the next token (at most 64 bytes) and converts it.
-// +0 at end of input with nothing recorded; a rejected token records 106 and yields
-// ParseReal's value. May raise the overflow fault of the scaling.
+// +0 at end of input with nothing recorded; a rejected token records
+// kInvalidNumericInput and yields ParseReal's value. May raise the overflow fault
+// of the scaling.
 Real80 ReadReal();
 
 // Discards input through the next LF, or up to end of input.

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/FailureCodes.h"
 #include "console/FormatFixed.h"
-#include "errors/PendingIoError.h"
+#include "console/PendingIoError.h"
 #include "platform/Devices.h"
 #include "platform/TextEncoding.h"
 
@@ -12,7 +13,6 @@ namespace rovnice {
 namespace {
 
 constexpr std::uint32_t kBufferSize = 128;
-constexpr std::int32_t kCannotOpenForOutput = 105;
 constexpr std::int32_t kBlankPiece = 64;
 
 // The one output channel of the process. Between operations 0..127 bytes are
@@ -32,14 +32,14 @@ bool OpenConsoleOutput() {
   const platform::DeviceServices& devices = platform::Devices();
   const platform::Handle handle = devices.standardHandle(platform::StandardStream::Output);
   // A null handle means the process has none; there is nothing to close then.
-  if (handle == platform::kInvalidHandle || handle == platform::kNullHandle) {
-    PendingIoError = kCannotOpenForOutput;
+  if (!platform::IsUsable(handle)) {
+    PendingIoError = kCannotOpenOutput;
     return false;
   }
   const platform::DeviceKind kind = devices.deviceKind(handle);
   if (kind == platform::DeviceKind::Unknown) {
     devices.close(handle);
-    PendingIoError = kCannotOpenForOutput;
+    PendingIoError = kCannotOpenOutput;
     return false;
   }
   gOutput.handle = handle;
@@ -117,12 +117,18 @@ void WriteText(std::u16string_view text) {
 }
 
 void WriteFixed(Real80 value, std::int32_t width, std::int32_t decimals) {
-  char text[kMaxFixedText];
-  const std::size_t length = FormatFixed(value, width, decimals, text);
-  if (width > 0 && static_cast<std::size_t>(width) > length) {
-    PutBlanks(width - static_cast<std::int32_t>(length));
-  }
-  PutBytes(reinterpret_cast<const std::uint8_t*>(text), length);
+  // Right-aligned in a field of `width`: the text goes out in one PutBytes together
+  // with as many of its blanks as fit in kMaxFixedText characters; the blanks of a
+  // wider field that do not fit go first, through PutBlanks.
+  char field[kMaxFixedText];
+  const std::size_t length = FormatFixed(value, width, decimals, field);
+  const std::size_t fieldWidth = width > 0 ? static_cast<std::size_t>(width) : 0;
+  const std::size_t blanks = fieldWidth > length ? fieldWidth - length : 0;
+  const std::size_t blanksWithText = std::min(blanks, kMaxFixedText - length);
+  PutBlanks(static_cast<std::int32_t>(blanks - blanksWithText));
+  std::memmove(field + blanksWithText, field, length);
+  std::memset(field, ' ', blanksWithText);
+  PutBytes(reinterpret_cast<const std::uint8_t*>(field), blanksWithText + length);
 }
 
 void WriteLineEnd() {
@@ -139,7 +145,7 @@ void DrainOutput() {
   if (gOutput.open) WritePendingRecording();
 }
 
-void DrainOutputQuietly() {
+void DrainOutputIgnoringFailure() {
   if (gOutput.open) WritePendingBytes();
 }
 

@@ -13,17 +13,26 @@ namespace rovnice {
 
 void WriteText(std::u16string_view text);
 void WriteFixed(Real80 value, std::int32_t width, std::int32_t decimals);
-void WriteLineEnd();
-void FlushOutput();        // end of a statement: writes only in console mode
-void DrainOutput();        // writes the pending bytes whatever the mode
-void CloseConsoleOutput(); // exit sequence: writes what is pending, leaves the handle open
+void WriteLineEnd();  // CR LF, then FlushOutput
+
+// The four ways pending bytes leave the buffer. They differ in when they write and
+// in what a failed write leaves behind; on a channel that is not open none of them
+// writes or records anything.
+//   FlushOutput                 the end of a statement: writes in console mode only;
+//                               a failure is recorded
+//   DrainOutput                 writes whatever the mode; a failure is recorded
+//   DrainOutputIgnoringFailure  writes whatever the mode; a failure is dropped, for
+//                               the runtime-error text, which nothing checks after
+//   CloseConsoleOutput          the exit sequence: writes whatever the mode, records
+//                               a failure, then returns the channel to its start-up
+//                               state (closed); the handle itself stays open
+void FlushOutput();
+void DrainOutput();
+void DrainOutputIgnoringFailure();
+void CloseConsoleOutput();
 
 // The byte-level writers the operations above share.
 void PutBytes(const std::uint8_t* bytes, std::size_t count);
 void PutBlanks(std::int32_t count);
-
-// For the runtime-error text: writes the pending bytes if the channel is open,
-// ignoring a failure and recording nothing.
-void DrainOutputQuietly();
 
 }  // namespace rovnice

@@ -1,58 +1,28 @@
 #include "console/FormatFixed.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
-#include "console/FixedDigits.h"
+#include "console/GenerateDigits.h"
+#include "console/NormalizeMagnitude.h"
+#include "console/PowersOfTen.h"
 
 namespace rovnice {
 namespace {
 
-constexpr std::int32_t kMaxWidth = 255;
 constexpr std::int32_t kMaxDecimals = 216;
 constexpr std::int32_t kMaxFixedExponent = 35;  // 10^36 and above, i.e. 2^120 and above, take the exponent form
 constexpr std::int32_t kExponentFormExtra = 8;  // sign, point, "E", exponent sign and four exponent digits
-constexpr std::uint64_t kIntegerBit = 0x8000000000000000u;
 
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Patterns the x87 unit refuses as operands are rendered by the number their bits
-// stand for, the way the unit itself reads a pseudo-denormal: an unnormal is
-// shifted until its integer bit is set (down to a denormal, or zero for a pseudo-zero)
-// and a pseudo-denormal counts at exponent 1. That keeps the text a faithful reading
-// of the bits, and the arithmetic below only ever sees canonical operands.
-// (Exponent all ones is settled before: every significand but the infinity's is "Nan".)
-Real80 CanonicalMagnitude(Real80 value) {
-  int exponent = value.BiasedExponent();
-  std::uint64_t significand = value.significand;
-  if (exponent == 0) {
-    if ((significand & kIntegerBit) != 0) exponent = 1;  // pseudo-denormal
-  } else if ((significand & kIntegerBit) == 0) {         // unnormal
-    if (significand == 0) {
-      exponent = 0;
-    } else {
-      const int shift = std::countl_zero(significand);
-      if (exponent - shift >= 1) {
-        exponent -= shift;
-        significand <<= shift;
-      } else {
-        significand <<= exponent - 1;
-        exponent = 0;
-      }
-    }
-  }
-  return MakeReal80(false, exponent, significand);
-}
-
+// m is canonical, finite and not negative, so the comparison is exact and quiet.
 bool BelowTen(Real80 m) {
-  constexpr int kExponentOfTen = Real80::kBias + 3;
-  constexpr std::uint64_t kSignificandOfTen = 0xA000000000000000u;
-  return m.BiasedExponent() < kExponentOfTen ||
-         (m.BiasedExponent() == kExponentOfTen && m.significand < kSignificandOfTen);
+  FaultSet faults = 0;
+  return Compare(m, kUnitPowersOfTen[1], faults) == Ordering::Less;
 }
 
 char* Fill(char* out, char c, std::int32_t count) {
@@ -77,43 +47,45 @@ char* WriteDigits(std::uint64_t n, std::int32_t length, char* out) {
   return out + length;
 }
 
-std::size_t FormatNonFinite(Real80 value, std::int32_t width, char* out) {
-  const char* text = "Nan";
-  if (value.significand == kIntegerBit) text = value.IsNegative() ? "-Inf" : "+Inf";
-  const auto length = static_cast<std::int32_t>(std::strlen(text));
-  char* p = Fill(out, ' ', width - length);
-  std::memcpy(p, text, static_cast<std::size_t>(length));
-  return static_cast<std::size_t>(p + length - out);
+std::size_t FormatNonFinite(Real80 value, char* out) {
+  const char* text = "Nan";  // also for the pseudo-infinity
+  if (Classify(value) == Real80Class::Infinity) text = value.IsNegative() ? "-Inf" : "+Inf";
+  const std::size_t length = std::strlen(text);
+  std::memcpy(out, text, length);
+  return length;
 }
 
-// [blanks][sign or blank]d.ddd...E+dddd with N mantissa digits.
+// [sign or blank]d.ddd...E+dddd with `mantissaDigits` digits before the "E".
 std::size_t FormatExponentForm(ScaledMagnitude scaled, bool negative, std::int32_t width, char* out) {
-  const std::int32_t mantissaDigits = std::clamp(width - kExponentFormExtra, 2, kSignificantDigits);
+  // width - kExponentFormExtra, at least 2 and at most 18 (clamped first, so that no
+  // width overflows).
+  const std::int32_t mantissaDigits =
+      std::clamp(width, kExponentFormExtra + 2, kExponentFormExtra + kSignificantDigits) - kExponentFormExtra;
   const std::uint64_t y = GenerateDigits(scaled.s, kSignificantDigits).value;
 
   // The significant digits begin at the carry position when it holds "1".
   std::int32_t exponent = scaled.k;
   std::int32_t significantDigits = kSignificantDigits;
-  if (y >= kPowersOfTen[kSignificantDigits]) {
+  if (y >= kUint64PowersOfTen[kSignificantDigits]) {
     ++significantDigits;
     ++exponent;
   }
-  // The first N of them, rounded half up on the next one when there is one.
+  // The first mantissaDigits of them, rounded half up on the next one when there is one.
   std::uint64_t mantissa = y;
   if (significantDigits > mantissaDigits) {
     mantissa = DivideByPowerOfTen(y, significantDigits - mantissaDigits - 1);
     const std::uint64_t next = mantissa % 10;
     mantissa /= 10;
     if (next >= 5) ++mantissa;
-    if (mantissa == kPowersOfTen[mantissaDigits]) {  // nines became 10...0: one digit fewer
-      mantissa = kPowersOfTen[mantissaDigits - 1];
+    if (mantissa == kUint64PowersOfTen[mantissaDigits]) {  // nines became 10...0: one digit fewer
+      mantissa = kUint64PowersOfTen[mantissaDigits - 1];
       ++exponent;
     }
   }
 
   char digits[kSignificantDigits];
   WriteDigits(mantissa, mantissaDigits, digits);
-  char* p = Fill(out, ' ', width - mantissaDigits - kExponentFormExtra);
+  char* p = out;
   *p++ = negative ? '-' : ' ';
   *p++ = digits[0];
   *p++ = '.';
@@ -128,39 +100,38 @@ std::size_t FormatExponentForm(ScaledMagnitude scaled, bool negative, std::int32
 }  // namespace
 
 std::size_t FormatFixed(Real80 value, std::int32_t width, std::int32_t decimals, char* out) {
-  // 1. The field; a negative width or count of decimals counts as 0.
-  const std::int32_t fieldWidth = std::clamp(width, 0, kMaxWidth);
-  // 2. Infinities and NaNs.
-  if (value.BiasedExponent() == Real80::kMaxBiasedExponent) return FormatNonFinite(value, fieldWidth, out);
-  // 3.-4. The sign stays, also for a zero or a value that rounds to zero.
+  // Infinities and NaNs.
+  if (value.BiasedExponent() == Real80::kMaxBiasedExponent) return FormatNonFinite(value, out);
+  // The sign stays, also for a zero or a value that rounds to zero.
   const bool negative = value.IsNegative();
-  const Real80 m = CanonicalMagnitude(value);
-  const std::int32_t decimalCount = std::clamp(decimals, 0, kMaxDecimals);
+  // A pattern the x87 unit refuses as an operand is rendered by the number its bits
+  // stand for, so the arithmetic below only ever sees canonical operands.
+  const Real80 m = Canonical(negative ? Negate(value) : value);
+  const std::int32_t decimalCount = std::clamp(decimals, 0, kMaxDecimals);  // a negative count counts as 0
 
-  // 5. Below 10 nothing is scaled; otherwise s * 10^k, and past 10^35 the exponent form.
+  // Below 10 nothing is scaled; otherwise s * 10^k, and past 10^35 the exponent form.
   ScaledMagnitude scaled{m, 0};
   if (!BelowTen(m)) {
     scaled = NormalizeMagnitude(m);
-    if (scaled.k > kMaxFixedExponent) return FormatExponentForm(scaled, negative, fieldWidth, out);
+    if (scaled.k > kMaxFixedExponent) return FormatExponentForm(scaled, negative, width, out);
   }
 
-  // 6. Digits through position n = k + 1 + D, written out: the carry position and
-  // digits 1..last. Positions past `last` are "0".
+  // Digits through the last decimal, position k + 1 + decimalCount, written out: the
+  // carry position and digits 1..last. Positions past `last` are "0".
   const std::int32_t lastIntegerDigit = scaled.k + 1;
   const DigitString digits = GenerateDigits(scaled.s, lastIntegerDigit + decimalCount);
   char digitText[kSignificantDigits + 1];
   WriteDigits(digits.value, digits.last + 1, digitText);
 
-  // 7. The integer digits run through position k + 1, from the carry position when it
+  // The integer digits run through position k + 1, from the carry position when it
   // holds "1"; the decimals follow.
   const std::int32_t firstIntegerDigit = digitText[0] == '1' ? 0 : 1;
   const std::int32_t heldIntegerDigits = std::min(lastIntegerDigit, digits.last) - firstIntegerDigit + 1;
   const std::int32_t heldDecimals = std::max(digits.last - lastIntegerDigit, 0);
 
-  // 8.-9. Blanks, sign, integer digits, point and decimals.
+  // Sign, integer digits, point and decimals.
   const std::int32_t integerLength = lastIntegerDigit - firstIntegerDigit + 1;
-  const std::int32_t length = (negative ? 1 : 0) + integerLength + (decimalCount > 0 ? decimalCount + 1 : 0);
-  char* p = Fill(out, ' ', fieldWidth - length);
+  char* p = out;
   if (negative) *p++ = '-';
   std::memcpy(p, digitText + firstIntegerDigit, static_cast<std::size_t>(heldIntegerDigits));
   p = Fill(p + heldIntegerDigits, '0', integerLength - heldIntegerDigits);

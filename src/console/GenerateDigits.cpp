@@ -1,4 +1,5 @@
-#include "console/FixedDigits.h"
+#include "console/GenerateDigits.h"
+
 #include "console/PowersOfTen.h"
 
 namespace rovnice {
@@ -15,13 +16,14 @@ std::uint64_t IntegerValue(Real80 y) {
 
 DigitString GenerateDigits(Real80 s, std::int32_t n) {
   const Real80 tenTo17 = kUnitPowersOfTen[17];  // exact, as every entry up to 10^27
-  // 1. y := round(s * 10^17), ties to even; s < 16 keeps it below 1.6 * 10^18, so no
-  // fault. 2.-3. Written with 19 digits, y is the carry position and the 18 digits.
+  // y is s * 10^17 rounded to an integer, ties to even; s < 16 keeps it below
+  // 1.6 * 10^18, so nothing faults. Written with 19 digits, y is the carry position
+  // and the 18 digits.
   FaultSet faults = 0;
   const std::uint64_t y = IntegerValue(RoundToInteger(Multiply(s, tenTo17, faults), faults));
-  // 4. Nothing is rounded; the positions past 18 are "0".
+  // With n of 18 or more nothing is rounded; the positions past 18 are "0".
   if (n >= kSignificantDigits) return DigitString{y, kSignificantDigits};
-  // 5. Keep the digits through n + 1, then round half up on digit n + 1. With a "1"
+  // Keep the digits through n + 1, then round half up on digit n + 1. With a "1"
   // in the carry position the first digit is at most 6, so the carry never passes it.
   std::uint64_t kept = DivideByPowerOfTen(y, kSignificantDigits - 1 - n);
   const std::uint64_t next = kept % 10;

@@ -1,4 +1,5 @@
-#include "console/FixedDigits.h"
+#include "console/NormalizeMagnitude.h"
+
 #include "console/ScaleByPowerOfTen.h"
 
 namespace rovnice {

@@ -9,22 +9,22 @@
 namespace rovnice {
 namespace {
 
-constexpr Real80 kPlusZero{0, 0};
-
-// Exponent digits beyond this no longer change the result (|X - F| >= 5120 either
-// way, since F <= 64), so the exponent stops growing here and can never overflow.
+// Exponent digits beyond this no longer change the result: with fewer than 4932
+// digits before the exponent, exponent - fractionDigits lies beyond kScaleLimit on
+// the same side either way. So the exponent stops growing here and never overflows.
 constexpr std::int32_t kExponentCap = 1000000;
-constexpr std::int32_t kScaleLimit = 5120;
+static_assert(kExponentCap - 4932 > kScaleLimit);
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr std::uint32_t DigitValue(char c) { return static_cast<std::uint32_t>(c - '0'); }
 
-// R of the digit loop: R := R * 10, then R := R + d, each a rounded Real80
-// operation. While R * 10 + d stays below 2^64 both steps are exact, so the digits
-// gather in an integer. Beyond that R is kept as significand * 2^exponent and each
-// step is rounded here, to nearest with ties to even, exactly as the Real80
-// multiply and add round it: R lies between 2^60 and 10^64, so neither step can
-// leave the normal range, and each result is the exact one rounded once.
+// The value of the digits so far: for each digit d, value * 10, then that + d, each
+// a rounded Real80 operation. While value * 10 + d stays below 2^64 both steps are
+// exact, so the digits gather in an integer. Beyond that the value is kept as
+// significand * 2^exponent and each step is rounded here, to nearest with ties to
+// even, exactly as the Real80 multiply and add round it: the value lies between 2^60
+// and 10^4931, so neither step can leave the normal range, and each result is the
+// exact one rounded once.
 class DigitAccumulator {
  public:
   void Append(std::uint32_t digit) {
@@ -38,13 +38,13 @@ class DigitAccumulator {
       significand_ = small_ << shift;
       exponent_ = -shift;
     }
-    // R * 10 = significand * 10 * 2^exponent; the product has 67 or 68 bits.
+    // value * 10 = significand * 10 * 2^exponent; the product has 67 or 68 bits.
     const std::uint64_t low8 = significand_ << 3;
     const std::uint64_t low2 = significand_ << 1;
     const std::uint64_t low = low8 + low2;
     const std::uint64_t high = (significand_ >> 61) + (significand_ >> 63) + (low < low8 ? 1u : 0u);
     RoundToSignificand(high, low);
-    // R + d: below half a unit in the last place once the unit exceeds 2^4.
+    // value + d: d is below half a unit in the last place once the unit exceeds 2^4.
     if (digit == 0 || exponent_ > 4) return;
     const int e = exponent_;
     exponent_ = 0;
@@ -99,10 +99,10 @@ ParsedReal ParseReal(std::string_view text) {
   std::size_t i = 0;
   DigitAccumulator digits;
 
-  // 1. Leading spaces (only byte 32).
+  // Leading spaces (only byte 32).
   while (i < length && text[i] == ' ') ++i;
 
-  // 2. Optional sign; the text may not end right after it (or be empty).
+  // An optional sign; the text may not end right after it (or be empty).
   bool negative = false;
   if (i < length && (text[i] == '+' || text[i] == '-')) {
     negative = text[i] == '-';
@@ -110,10 +110,10 @@ ParsedReal ParseReal(std::string_view text) {
   }
   if (i == length) return Rejected(digits, length);
 
-  // 3. Integer digits.
+  // Integer digits.
   for (; i < length && IsDigit(text[i]); ++i) digits.Append(DigitValue(text[i]));
 
-  // 4. Point and fraction digits.
+  // A point and fraction digits.
   std::int32_t fractionDigits = 0;
   if (i < length && text[i] == '.') {
     for (++i; i < length && IsDigit(text[i]); ++i) {
@@ -122,7 +122,7 @@ ParsedReal ParseReal(std::string_view text) {
     }
   }
 
-  // 5. Exponent: a letter, an optional sign, then at least one digit.
+  // Exponent: a letter, an optional sign, then at least one digit.
   std::int32_t exponent = 0;
   if (i < length && (text[i] == 'E' || text[i] == 'e')) {
     ++i;
@@ -138,19 +138,15 @@ ParsedReal ParseReal(std::string_view text) {
     if (exponentNegative) exponent = -exponent;
   }
 
-  // 6. Nothing may follow.
+  // Nothing may follow.
   if (i != length) return Rejected(digits, i);
 
-  // Value: R scaled by 10^(X - F), then the sign. Zero digits give a zero of the
-  // token's sign for every exponent, also where the scaling alone would give
-  // infinity (0 * 10^n is 0); for other exponents the scaling keeps +0 anyway.
-  Real80 value = kPlusZero;
-  if (!digits.IsZero()) {
-    std::int32_t total = exponent - fractionDigits;
-    if (total > kScaleLimit) total = kScaleLimit;
-    if (total < -kScaleLimit) total = -kScaleLimit;
-    value = ScaleByPowerOfTen(digits.Value(), total);
-  }
+  // The value: the digits scaled by 10^(exponent - fractionDigits), then the sign.
+  // Zero digits give a zero of the token's sign for every exponent, also where the
+  // scaling alone would give infinity (0 * 10^n is 0); for other exponents the
+  // scaling keeps +0 anyway.
+  Real80 value{};  // +0
+  if (!digits.IsZero()) value = ScaleByPowerOfTen(digits.Value(), exponent - fractionDigits);
   return ParsedReal{negative ? Negate(value) : value, 0};
 }
 

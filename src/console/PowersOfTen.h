@@ -1,6 +1,7 @@
 #pragma once
-// The powers of ten that ScaleByPowerOfTen multiplies and divides by: each entry is
-// the Real80 nearest to the exact power, ties to even (exact up to 10^27).
+// The powers of ten that ScaleByPowerOfTen multiplies and divides by, as Real80: each
+// entry is the one nearest to the exact power, ties to even (exact up to 10^27). The
+// integer powers that cut decimal digits are kUint64PowersOfTen (GenerateDigits.h).
 #include "platform/Real80.h"
 
 namespace rovnice {

@@ -5,21 +5,20 @@
 namespace rovnice {
 namespace {
 
-constexpr std::int32_t kScaleLimit = 5120;  // 10 * 512: beyond every table
 constexpr Real80 kPlusInfinity{0x8000000000000000u, 0x7FFF};
 constexpr Real80 kPlusZero{0, 0};
 
 }  // namespace
 
 Real80 ScaleByPowerOfTen(Real80 value, std::int32_t n) {
-  // 1. Nothing to do.
   if (n == 0) return value;
-  // 2. Out of the tables' reach: the answer does not depend on the value.
   if (n >= kScaleLimit) return kPlusInfinity;
   if (n <= -kScaleLimit) return kPlusZero;
 
-  // 3./4. Unit power always, then the 32-step and 512-step powers when they are
-  // not 1; smallest factor first, each product or quotient rounded on its own.
+  // q = |n| taken apart into the three tables, smallest factor first: the unit power
+  // 10^(q % 32), applied even when it is 1, then the 32-step and the 512-step power,
+  // each skipped when it is 1. A negative n divides by them instead. Every product or
+  // quotient is rounded on its own.
   const bool divide = n < 0;
   auto q = static_cast<std::uint32_t>(divide ? -n : n);
   const auto apply = [divide](Real80 x, Real80 factor) { return divide ? x / factor : x * factor; };

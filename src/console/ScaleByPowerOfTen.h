@@ -5,8 +5,13 @@
 
 namespace rovnice {
 
+// 10 * 512: the exponents the tables reach lie strictly between -kScaleLimit and
+// kScaleLimit.
+inline constexpr std::int32_t kScaleLimit = 5120;
+
 // value * 10^n through the three tables of powers of ten, smallest factor first,
-// each product or quotient rounded. n >= 5120 gives +infinity, n <= -5120 gives +0.
+// each product or quotient rounded. Beyond the tables' reach the answer does not
+// depend on the value: n >= kScaleLimit gives +infinity, n <= -kScaleLimit gives +0.
 Real80 ScaleByPowerOfTen(Real80 value, std::int32_t n);
 
 }  // namespace rovnice

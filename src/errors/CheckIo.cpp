@@ -2,9 +2,10 @@
 
 #include <new>
 
+#include "console/FailureCodes.h"
+#include "console/PendingIoError.h"
 #include "errors/ErrorLayer.h"
 #include "errors/IoMessages.h"
-#include "errors/PendingIoError.h"
 #include "errors/RuntimeError.h"
 
 namespace rovnice {
@@ -19,8 +20,8 @@ void RaiseFailure(FailureKind kind, const void* address) {
   if (!ErrorLayerInstalled()) {
     switch (kind) {
       case FailureKind::IoFailure: RuntimeErrorExit(PendingIoError & 0xFF, address);
-      case FailureKind::OutOfMemory: RuntimeErrorExit(203, address);
-      case FailureKind::InvalidPointer: RuntimeErrorExit(204, address);
+      case FailureKind::OutOfMemory: RuntimeErrorExit(kRuntimeErrorOutOfMemory, address);
+      case FailureKind::InvalidPointer: RuntimeErrorExit(kRuntimeErrorInvalidPointer, address);
     }
   }
   switch (kind) {

@@ -4,9 +4,9 @@
 
 #include "console/ConsoleOutput.h"
 #include "errors/CheckIo.h"
+#include "errors/DirectWrite.h"
 #include "errors/EndProcess.h"
 #include "errors/NumberText.h"
-#include "platform/Devices.h"
 #include "platform/Process.h"
 #include "platform/TextEncoding.h"
 
@@ -39,10 +39,6 @@ std::u16string FormatFailureReport(std::u16string_view className, std::u16string
   return text;
 }
 
-std::u16string FormatFailureReport(const Exception& exception, const void* address) {
-  return FormatFailureReport(exception.ClassName(), exception.Message(), address);
-}
-
 void ReportUnhandledFailure(std::u16string_view className, std::u16string_view message, const void* address) {
   const std::u16string text = FormatFailureReport(className, message, address);
   // Pending output comes out before the report.
@@ -50,14 +46,7 @@ void ReportUnhandledFailure(std::u16string_view className, std::u16string_view m
   CheckIo();
   std::uint8_t bytes[kFailureReportMaxLength * 3];
   const std::size_t count = platform::EncodeOem(text, bytes, sizeof bytes);
-  const platform::DeviceServices& devices = platform::Devices();
-  const platform::Handle error = devices.standardHandle(platform::StandardStream::Error);
-  if (error != platform::kInvalidHandle && error != platform::kNullHandle) {
-    // Two writes, failures ignored.
-    devices.write(error, bytes, static_cast<std::uint32_t>(count));
-    const std::uint8_t lineEnd[] = {'\r', '\n'};
-    devices.write(error, lineEnd, sizeof lineEnd);
-  }
+  WriteLineDirectly(platform::StandardStream::Error, bytes, count);
   EndProcess(1);
 }
 

@@ -1,5 +1,6 @@
 #include "errors/FaultMapping.h"
 
+#include "console/FailureCodes.h"
 #include "errors/NumberText.h"
 #include "platform/Process.h"
 
@@ -79,7 +80,7 @@ std::int32_t RuntimeErrorNumberOfFault(std::uint32_t code) {
     case kFaultFloatInexactResult: return 207;
     case kFaultIntegerOverflow: return 215;
     case kFaultAccessViolation: return 216;
-    case kFaultControlCExit: return 217;
+    case kFaultControlCExit: return kRuntimeErrorUnhandledException;
     case kFaultPrivilegedInstruction: return 218;
     default: return 255;
   }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "console/FailureCodes.h"
 #include "errors/NumberText.h"
 
 namespace rovnice {
@@ -21,7 +22,7 @@ constexpr IoMessage kIoMessages[] = {
     {5, u"File access denied"},
     {100, u"Read beyond end of file"},
     {101, u"Disk full"},
-    {106, u"Invalid numeric input"},
+    {kInvalidNumericInput, u"Invalid numeric input"},
 };
 
 }  // namespace

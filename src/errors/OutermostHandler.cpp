@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "console/FailureCodes.h"
 #include "errors/EndProcess.h"
 #include "errors/ErrorLayer.h"
 #include "errors/Exceptions.h"
@@ -29,7 +30,7 @@ constexpr std::u16string_view kForeignClassName = u"Exception";
       ReportUnhandledFailure(kForeignClassName, u"", address);
     }
   }
-  RuntimeErrorExit(217, address);
+  RuntimeErrorExit(kRuntimeErrorUnhandledException, address);
 }
 
 }  // namespace

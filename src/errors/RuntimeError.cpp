@@ -1,8 +1,8 @@
 #include "errors/RuntimeError.h"
 
 #include "console/ConsoleOutput.h"
+#include "errors/DirectWrite.h"
 #include "errors/EndProcess.h"
-#include "platform/Devices.h"
 #include "platform/Process.h"
 
 namespace rovnice {
@@ -48,17 +48,12 @@ std::uint32_t ShownCodeAddress(const void* address) {
 void WritePendingRuntimeError(std::int32_t exitCode) {
   if (!gPending) return;
   gPending = false;
-  DrainOutputQuietly();
+  DrainOutputIgnoringFailure();
   char text[kRuntimeErrorTextLength];
   FormatRuntimeErrorText(exitCode, ShownCodeAddress(gRuntimeErrorAddress), text);
   gRuntimeErrorAddress = nullptr;
-  const platform::DeviceServices& devices = platform::Devices();
-  const platform::Handle output = devices.standardHandle(platform::StandardStream::Output);
-  if (output == platform::kInvalidHandle || output == platform::kNullHandle) return;
-  // Two writes, failures ignored.
-  devices.write(output, reinterpret_cast<const std::uint8_t*>(text), kRuntimeErrorTextLength);
-  const std::uint8_t lineEnd[] = {'\r', '\n'};
-  devices.write(output, lineEnd, sizeof lineEnd);
+  WriteLineDirectly(platform::StandardStream::Output, reinterpret_cast<const std::uint8_t*>(text),
+                    kRuntimeErrorTextLength);
 }
 
 }  // namespace rovnice

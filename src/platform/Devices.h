@@ -12,6 +12,10 @@ using Handle = std::intptr_t;
 inline constexpr Handle kInvalidHandle = -1;  // the standard handle is not available
 inline constexpr Handle kNullHandle = 0;      // the process has no such handle at all
 
+// Neither of the two values above: a handle that can be asked for its kind, read,
+// written and closed.
+constexpr bool IsUsable(Handle handle) { return handle != kInvalidHandle && handle != kNullHandle; }
+
 enum class DeviceKind { Character, Other, Unknown };
 
 struct ReadResult {

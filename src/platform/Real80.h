@@ -42,14 +42,24 @@ enum class Real80Class {
 };
 Real80Class Classify(Real80 x);
 
+// The number the bits of a finite pattern stand for, in its usual pattern, read the
+// way the x87 unit reads a pseudo-denormal: an unnormal is shifted until its integer
+// bit is set (down to a denormal, or to zero for a pseudo-zero) and a pseudo-denormal
+// becomes the normal number at exponent 1. The sign stays. Canonical patterns, and
+// every pattern with the exponent field all ones, come back unchanged. Exact.
+Real80 Canonical(Real80 x);
+
 enum class Ordering { Less, Equal, Greater, Unordered };
 
-// Core operations. Each ORs the faults it raises into `faults` and returns the x87
-// unit's masked response (infinity on overflow, the default NaN on an invalid
-// operation), so a caller that keeps going sees what the hardware would give.
-Real80 Real80FromUint64(std::uint64_t n);                    // exact
-Real80 Real80FromDouble(double d, FaultSet& faults);         // exact; a signalling NaN is invalid
-double Real80ToDouble(Real80 x, FaultSet& faults);           // ties to even; overflow at |x| >= 2^1024 - 2^970
+// Every operation that can fault comes in two forms. The form named after the
+// operation (Add, WidenToReal80, ...) ORs the faults it raises into `faults` and
+// returns the x87 unit's masked response (infinity on overflow, the default NaN on an
+// invalid operation), so a caller that keeps going sees what the hardware would give.
+// The checked form, an operator or the same name with "Checked" in front, delivers
+// the faults instead (below).
+Real80 Real80FromUint64(std::uint64_t n);                    // exact, never faults
+Real80 WidenToReal80(double d, FaultSet& faults);            // exact; a signalling NaN is invalid
+double NarrowToDouble(Real80 x, FaultSet& faults);           // ties to even; overflow at |x| >= 2^1024 - 2^970
 Real80 Add(Real80 a, Real80 b, FaultSet& faults);
 Real80 Subtract(Real80 a, Real80 b, FaultSet& faults);
 Real80 Multiply(Real80 a, Real80 b, FaultSet& faults);
@@ -60,10 +70,11 @@ constexpr Real80 Negate(Real80 x) {                          // exact, never fau
   return Real80{x.significand, static_cast<std::uint16_t>(x.signExponent ^ 0x8000u)};
 }
 
-// Fault delivery. The checked forms below hand a nonzero fault set, with the code
-// address of the operation, to the hook that the error layer installs; the hook
-// normally raises and does not return. With no hook (unit tests) the masked
-// response is returned.
+// The checked forms hand a nonzero fault set, with the code address of the
+// operation, to the hook that the error layer installs; the hook normally raises and
+// does not return. With no hook (unit tests) the masked response is returned. The
+// program itself uses *, /, ==, CheckedWidenToReal80 and CheckedNarrowToDouble; the
+// rest complete the set for tests and benchmarks.
 using FaultHook = void (*)(FaultSet faults, const void* codeAddress);
 void SetFaultHook(FaultHook hook);
 
@@ -77,8 +88,8 @@ bool operator<(Real80 a, Real80 b);
 bool operator<=(Real80 a, Real80 b);
 bool operator>(Real80 a, Real80 b);
 bool operator>=(Real80 a, Real80 b);
-Real80 RoundToInteger(Real80 x);
-Real80 WidenToReal80(double d);
-double NarrowToDouble(Real80 x);
+Real80 CheckedRoundToInteger(Real80 x);
+Real80 CheckedWidenToReal80(double d);
+double CheckedNarrowToDouble(Real80 x);
 
 }  // namespace rovnice

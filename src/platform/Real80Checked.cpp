@@ -17,12 +17,22 @@ void Deliver(FaultSet faults, const void* codeAddress) {
   if (faults != 0 && gFaultHook != nullptr) gFaultHook(faults, codeAddress);
 }
 
-bool Holds(Ordering ordering, Real80 a, Real80 b, const char* name, const void* codeAddress) {
+template <Real80 (*Operation)(Real80, Real80, FaultSet&)>
+inline Real80 Checked(const char* name, Real80 a, Real80 b, const void* codeAddress) {
+  FaultSet faults = 0;
+  const Real80 result = Operation(a, b, faults);
+  Trace(name, a, b, result, faults);
+  Deliver(faults, codeAddress);
+  return result;
+}
+
+// The trace shows the ordering as 0 less, 1 equal, 2 greater, 3 unordered.
+inline Ordering CheckedCompare(const char* name, Real80 a, Real80 b, const void* codeAddress) {
   FaultSet faults = 0;
   const Ordering found = Compare(a, b, faults);
   Trace(name, a, b, Real80FromUint64(static_cast<std::uint64_t>(found)), faults);
   Deliver(faults, codeAddress);
-  return found == ordering;
+  return found;
 }
 
 }  // namespace
@@ -33,63 +43,37 @@ void SetFaultHook(FaultHook hook) { gFaultHook = hook; }
 #define ROVNICE_CHECKED [[gnu::noinline]]
 
 ROVNICE_CHECKED Real80 operator+(Real80 a, Real80 b) {
-  FaultSet faults = 0;
-  const Real80 result = Add(a, b, faults);
-  Trace("add", a, b, result, faults);
-  Deliver(faults, __builtin_return_address(0));
-  return result;
+  return Checked<Add>("add", a, b, __builtin_return_address(0));
 }
-
 ROVNICE_CHECKED Real80 operator-(Real80 a, Real80 b) {
-  FaultSet faults = 0;
-  const Real80 result = Subtract(a, b, faults);
-  Trace("subtract", a, b, result, faults);
-  Deliver(faults, __builtin_return_address(0));
-  return result;
+  return Checked<Subtract>("subtract", a, b, __builtin_return_address(0));
 }
-
 ROVNICE_CHECKED Real80 operator*(Real80 a, Real80 b) {
-  FaultSet faults = 0;
-  const Real80 result = Multiply(a, b, faults);
-  Trace("multiply", a, b, result, faults);
-  Deliver(faults, __builtin_return_address(0));
-  return result;
+  return Checked<Multiply>("multiply", a, b, __builtin_return_address(0));
 }
-
 ROVNICE_CHECKED Real80 operator/(Real80 a, Real80 b) {
-  FaultSet faults = 0;
-  const Real80 result = Divide(a, b, faults);
-  Trace("divide", a, b, result, faults);
-  Deliver(faults, __builtin_return_address(0));
-  return result;
+  return Checked<Divide>("divide", a, b, __builtin_return_address(0));
 }
 
-// The comparison trace shows the ordering as 0 less, 1 equal, 2 greater, 3 unordered.
 ROVNICE_CHECKED bool operator==(Real80 a, Real80 b) {
-  return Holds(Ordering::Equal, a, b, "equal", __builtin_return_address(0));
+  return CheckedCompare("equal", a, b, __builtin_return_address(0)) == Ordering::Equal;
 }
 ROVNICE_CHECKED bool operator<(Real80 a, Real80 b) {
-  return Holds(Ordering::Less, a, b, "less", __builtin_return_address(0));
+  return CheckedCompare("less", a, b, __builtin_return_address(0)) == Ordering::Less;
 }
 ROVNICE_CHECKED bool operator>(Real80 a, Real80 b) {
-  return Holds(Ordering::Greater, a, b, "greater", __builtin_return_address(0));
+  return CheckedCompare("greater", a, b, __builtin_return_address(0)) == Ordering::Greater;
 }
 ROVNICE_CHECKED bool operator<=(Real80 a, Real80 b) {
-  FaultSet faults = 0;
-  const Ordering found = Compare(a, b, faults);
-  Trace("less-or-equal", a, b, Real80FromUint64(static_cast<std::uint64_t>(found)), faults);
-  Deliver(faults, __builtin_return_address(0));
+  const Ordering found = CheckedCompare("less-or-equal", a, b, __builtin_return_address(0));
   return found == Ordering::Less || found == Ordering::Equal;
 }
 ROVNICE_CHECKED bool operator>=(Real80 a, Real80 b) {
-  FaultSet faults = 0;
-  const Ordering found = Compare(a, b, faults);
-  Trace("greater-or-equal", a, b, Real80FromUint64(static_cast<std::uint64_t>(found)), faults);
-  Deliver(faults, __builtin_return_address(0));
+  const Ordering found = CheckedCompare("greater-or-equal", a, b, __builtin_return_address(0));
   return found == Ordering::Greater || found == Ordering::Equal;
 }
 
-ROVNICE_CHECKED Real80 RoundToInteger(Real80 x) {
+ROVNICE_CHECKED Real80 CheckedRoundToInteger(Real80 x) {
   FaultSet faults = 0;
   const Real80 result = RoundToInteger(x, faults);
   Trace("round-to-integer", x, result, faults);
@@ -97,17 +81,17 @@ ROVNICE_CHECKED Real80 RoundToInteger(Real80 x) {
   return result;
 }
 
-ROVNICE_CHECKED Real80 WidenToReal80(double d) {
+ROVNICE_CHECKED Real80 CheckedWidenToReal80(double d) {
   FaultSet faults = 0;
-  const Real80 result = Real80FromDouble(d, faults);
+  const Real80 result = WidenToReal80(d, faults);
   Trace("widen", Real80{std::bit_cast<std::uint64_t>(d), 0}, result, faults);
   Deliver(faults, __builtin_return_address(0));
   return result;
 }
 
-ROVNICE_CHECKED double NarrowToDouble(Real80 x) {
+ROVNICE_CHECKED double CheckedNarrowToDouble(Real80 x) {
   FaultSet faults = 0;
-  const double result = Real80ToDouble(x, faults);
+  const double result = NarrowToDouble(x, faults);
   Trace("narrow", x, Real80{std::bit_cast<std::uint64_t>(result), 0}, faults);
   Deliver(faults, __builtin_return_address(0));
   return result;

@@ -1,4 +1,4 @@
-// Real80FromDouble: FLD of a 64-bit double, always exact.
+// WidenToReal80: FLD of a 64-bit double, always exact.
 #include <bit>
 
 #include "platform/Real80.h"
@@ -8,7 +8,7 @@ namespace rovnice {
 
 using namespace platform::internal;
 
-Real80 Real80FromDouble(double d, FaultSet& faults) {
+Real80 WidenToReal80(double d, FaultSet& faults) {
   const auto bits = std::bit_cast<std::uint64_t>(d);
   const bool negative = (bits >> 63) != 0;
   const auto exponent = static_cast<int>((bits >> 52) & 0x7FFu);

@@ -1,4 +1,4 @@
-// Real80ToDouble: FST to a 64-bit double, to nearest with ties to even.
+// NarrowToDouble: FST to a 64-bit double, to nearest with ties to even.
 #include <bit>
 
 #include "platform/Real80.h"
@@ -18,7 +18,7 @@ constexpr std::uint64_t kDoubleDefaultNaN = 0xFFF8000000000000u;
 
 }  // namespace
 
-double Real80ToDouble(Real80 x, FaultSet& faults) {
+double NarrowToDouble(Real80 x, FaultSet& faults) {
   if (IsRejected(x)) {
     faults |= kFaultInvalidOperation;
     return std::bit_cast<double>(kDoubleDefaultNaN);

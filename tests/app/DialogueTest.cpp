@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "../errors/ExitTrap.h"
+#include "ExitTrap.h"
 #include "FakeDevice.h"
+#include "RaisedBy.h"
 #include "app/Coefficients.h"
 #include "app/Dialogue.h"
 #include "console/ConsoleInput.h"
@@ -19,16 +20,10 @@ class DialogueTest : public ::testing::Test {
  protected:
   // Runs the reading statement; returns the class name of what it raised, if anything.
   std::u16string ReadingRaises() {
-    try {
-      ReadingStatement();
-    } catch (Exception* raised) {
-      std::u16string name(raised->ClassName());
-      ReleaseException(raised);
-      return name;
-    }
-    return u"";
+    const testing::Raised raised = testing::RaisedBy([] { ReadingStatement(); });
+    return raised != nullptr ? std::u16string(raised->ClassName()) : u"";
   }
-  double NextNumber() { return NarrowToDouble(ReadReal()); }
+  double NextNumber() { return CheckedNarrowToDouble(ReadReal()); }
 
   testing::FakeDevice device_;
   testing::ExitTrap trap_;
@@ -89,14 +84,10 @@ TEST_F(DialogueTest, AFailedWaitEndsWithTheReportLine) {
 
 TEST_F(DialogueTest, AFailingReportLeavesTheDialogue) {
   device_.AddInput("abc 1e400");
-  try {
-    RunDialogue();
-    FAIL() << "nothing escaped";
-  } catch (Exception* raised) {
-    EXPECT_EQ(raised->ClassName(), u"EInOutError");
-    EXPECT_EQ(raised->Message(), u"Invalid numeric input");
-    ReleaseException(raised);
-  }
+  const testing::Raised raised = testing::RaisedBy([] { RunDialogue(); });
+  ASSERT_NE(raised, nullptr) << "nothing escaped";
+  EXPECT_EQ(raised->ClassName(), u"EInOutError");
+  EXPECT_EQ(raised->Message(), u"Invalid numeric input");
   DrainOutput();
   EXPECT_EQ(device_.Written(), "Zadejte a,b:EOverflow: Floating point overflow\r\n");
 }

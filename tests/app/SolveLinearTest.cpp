@@ -3,8 +3,9 @@
 #include <limits>
 #include <string>
 
-#include "../errors/ExitTrap.h"
+#include "ExitTrap.h"
 #include "FakeDevice.h"
+#include "RaisedBy.h"
 #include "app/SolveLinear.h"
 #include "console/ConsoleOutput.h"
 #include "errors/Exceptions.h"
@@ -56,14 +57,10 @@ TEST_F(SolveLinearTest, DecisionTable) {
 }
 
 TEST_F(SolveLinearTest, InfiniteOverInfiniteRaisesBeforeWriting) {
-  try {
-    SolveLinear(kInfinity, -kInfinity);
-    FAIL() << "nothing raised";
-  } catch (Exception* raised) {
-    EXPECT_EQ(raised->ClassName(), u"EInvalidOp");
-    EXPECT_EQ(raised->Message(), u"Invalid floating point operation");
-    ReleaseException(raised);
-  }
+  const testing::Raised raised = testing::RaisedBy([] { SolveLinear(kInfinity, -kInfinity); });
+  ASSERT_NE(raised, nullptr) << "nothing raised";
+  EXPECT_EQ(raised->ClassName(), u"EInvalidOp");
+  EXPECT_EQ(raised->Message(), u"Invalid floating point operation");
   DrainOutput();
   EXPECT_EQ(device_.Written(), "");
 }
@@ -71,14 +68,10 @@ TEST_F(SolveLinearTest, InfiniteOverInfiniteRaisesBeforeWriting) {
 TEST_F(SolveLinearTest, AFailedWriteIsRaisedByTheLinesCheck) {
   device_.outputKind = platform::DeviceKind::Character;  // the line end writes at once
   device_.FailWrite(0, 28);
-  try {
-    SolveLinear(2.0, 4.0);
-    FAIL() << "nothing raised";
-  } catch (Exception* raised) {
-    EXPECT_EQ(raised->ClassName(), u"EInOutError");
-    EXPECT_EQ(raised->Message(), u"I/O error 28");
-    ReleaseException(raised);
-  }
+  const testing::Raised raised = testing::RaisedBy([] { SolveLinear(2.0, 4.0); });
+  ASSERT_NE(raised, nullptr) << "nothing raised";
+  EXPECT_EQ(raised->ClassName(), u"EInOutError");
+  EXPECT_EQ(raised->Message(), u"I/O error 28");
 }
 
 }  // namespace

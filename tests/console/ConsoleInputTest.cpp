@@ -11,7 +11,7 @@
 #include "FakeDevice.h"
 #include "console/ConsoleInput.h"
 #include "console/ParseReal.h"
-#include "errors/PendingIoError.h"
+#include "console/PendingIoError.h"
 
 namespace rovnice {
 namespace {

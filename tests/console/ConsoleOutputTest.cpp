@@ -8,7 +8,7 @@
 
 #include "FakeDevice.h"
 #include "console/ConsoleOutput.h"
-#include "errors/PendingIoError.h"
+#include "console/PendingIoError.h"
 
 namespace rovnice {
 namespace {
@@ -21,7 +21,7 @@ constexpr std::int32_t kNoSpace = 28;
 
 Real80 Half() {
   FaultSet faults = 0;
-  return Real80FromDouble(0.5, faults);
+  return WidenToReal80(0.5, faults);
 }
 
 void Put(const std::string& bytes) {
@@ -180,7 +180,7 @@ TEST_F(ConsoleOutputTest, ChannelNeverOpenedWritesAndRecordsNothing) {
   device.outputHandle = platform::kInvalidHandle;  // opening would record 105
   FlushOutput();
   DrainOutput();
-  DrainOutputQuietly();
+  DrainOutputIgnoringFailure();
   CloseConsoleOutput();
   EXPECT_EQ(PendingIoError, 0);
   EXPECT_TRUE(device.Writes().empty());
@@ -216,10 +216,10 @@ TEST_F(ConsoleOutputTest, CloseRecordsAFailureAndReturnsToStartUp) {
 TEST_F(ConsoleOutputTest, QuietDrainIgnoresAFailure) {
   device.FailWrite(0, kBrokenPipe);
   Put("x");
-  DrainOutputQuietly();
+  DrainOutputIgnoringFailure();
   EXPECT_EQ(PendingIoError, 0);
   Put("y");
-  DrainOutputQuietly();
+  DrainOutputIgnoringFailure();
   EXPECT_EQ(device.Writes(), Writes{"y"});
 }
 
@@ -236,10 +236,58 @@ TEST_F(ConsoleOutputTest, BlanksGoInPiecesAndStopOnAPendingFailure) {
   EXPECT_EQ(device.Written(), std::string(130 + 64, ' '));
 }
 
+// The fixture's device stays in use around a fake of a single case (as in the
+// dialogue tests): each gets the bytes written while it served.
+TEST_F(ConsoleOutputTest, AnInnerFakeDeviceHandsTheChannelBackToTheOuterOne) {
+  Put("outer ");
+  {
+    testing::FakeDevice inner;
+    Put("inner");
+    CloseConsoleOutput();
+    EXPECT_EQ(inner.Written(), "inner");
+  }
+  Put("again");
+  CloseConsoleOutput();
+  EXPECT_EQ(device.Written(), "outer again");
+}
+
 TEST_F(ConsoleOutputTest, WideFieldIsFilledWithBlanks) {
   WriteFixed(Half(), 300, 3);
   CloseConsoleOutput();
   EXPECT_EQ(device.Written(), std::string(295, ' ') + "0.500");
+}
+
+// The text goes out in one PutBytes with as many blanks as fit in 255 characters; only
+// the blanks of a wider field go through PutBlanks, whose pieces stop on a pending code.
+TEST(ConsoleOutputTableTest, WriteFixedSendsTheTextWithTheBlanksThatFitIn255) {
+  constexpr int kNoFailure = -1;
+  struct Case {
+    const char* what;
+    std::int32_t width;
+    std::int32_t pending;
+    int failingWrite;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"the result line", 8, 0, kNoFailure, "   0.500"},
+      {"a field of 255", 255, 0, kNoFailure, std::string(250, ' ') + "0.500"},
+      {"blanks with the text are not cut by a pending code", 200, kBrokenPipe, kNoFailure,
+       std::string(195, ' ') + "0.500"},
+      {"blanks beyond 255 stop after a full piece on a pending code", 400, kBrokenPipe, kNoFailure,
+       std::string(64 + 250, ' ') + "0.500"},
+      {"a failed write drops the rest of the text with its blanks", 200, 0, 0, ""},
+      {"a failed write among the blanks beyond 255 stops them; the text still goes out", 400, 0, 0,
+       std::string(250, ' ') + "0.500"},
+      {"a failed write inside the text drops its rest", 400, 0, 1, std::string(128, ' ')},
+  };
+  for (const Case& c : cases) {
+    testing::FakeDevice fake;
+    if (c.failingWrite != kNoFailure) fake.FailWrite(static_cast<std::size_t>(c.failingWrite), kNoSpace);
+    PendingIoError = c.pending;
+    WriteFixed(Half(), c.width, 3);
+    DrainOutput();
+    EXPECT_EQ(fake.Written(), c.written) << c.what;
+  }
 }
 
 }  // namespace

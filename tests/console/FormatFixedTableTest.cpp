@@ -1,6 +1,6 @@
-// FormatFixed on fixed cases: the result line's format (width 8, 3 decimals), other
-// widths and decimals, the solver's quotients, and 80-bit patterns the x87 unit
-// refuses as operands.
+// FormatFixed and the field WriteFixed puts it in, on fixed cases: the result line's
+// format (width 8, 3 decimals), other widths and decimals, the solver's quotients, and
+// 80-bit patterns the x87 unit refuses as operands.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "FakeDevice.h"
+#include "console/ConsoleOutput.h"
 #include "console/FormatFixed.h"
 
 namespace rovnice {
@@ -23,14 +25,22 @@ std::string Hex(Real80 x) {
   return text;
 }
 
+// The field as WriteFixed writes it: FormatFixed's text with its blanks in front.
 std::string Format(Real80 value, std::int32_t width, std::int32_t decimals) {
+  testing::FakeDevice device;
+  WriteFixed(value, width, decimals);
+  DrainOutput();
+  return device.Written();
+}
+
+std::string TextOnly(Real80 value, std::int32_t width, std::int32_t decimals) {
   char text[kMaxFixedText];
   return std::string(text, FormatFixed(value, width, decimals, text));
 }
 
 Real80 Widen(double d) {
   FaultSet faults = 0;
-  return Real80FromDouble(d, faults);
+  return WidenToReal80(d, faults);
 }
 
 Real80 Quotient(Real80 dividend, Real80 divisor) {
@@ -128,7 +138,7 @@ TEST(FormatFixedTableTest, OtherWidthsAndDecimals) {
   }
 }
 
-TEST(FormatFixedTableTest, DecimalsAbove216AndWidthsAbove255AreCapped) {
+TEST(FormatFixedTableTest, DecimalsAbove216AreCappedAndWideFieldsFilled) {
   const Real80 third = Quotient(Integer(1), Integer(3));
   const std::string capped = Format(third, 0, 216);
   EXPECT_EQ(capped.size(), 218u);
@@ -136,8 +146,21 @@ TEST(FormatFixedTableTest, DecimalsAbove216AndWidthsAbove255AreCapped) {
   EXPECT_EQ(capped.find_first_not_of('0', 19), std::string::npos);
   EXPECT_EQ(Format(third, 0, 217), capped);
   EXPECT_EQ(Format(third, 0, std::numeric_limits<std::int32_t>::max()), capped);
-  EXPECT_EQ(Format(third, 1000, 3), std::string(250, ' ') + "0.333");
-  EXPECT_EQ(Format(Widen(1e40), 1000, 3), std::string(229, ' ') + " 1.00000000000000003E+0040");
+  EXPECT_EQ(Format(third, 1000, 3), std::string(995, ' ') + "0.333");
+  EXPECT_EQ(Format(Widen(1e40), 1000, 3), std::string(974, ' ') + " 1.00000000000000003E+0040");
+}
+
+// The field is WriteFixed's: FormatFixed makes the number's text alone, and the
+// width only sets the exponent form's mantissa digits.
+TEST(FormatFixedTableTest, TheTextCarriesNoFieldBlanks) {
+  EXPECT_EQ(TextOnly(Widen(0.5), 8, 3), "0.500");
+  EXPECT_EQ(TextOnly(Widen(-2.0), 255, 3), "-2.000");
+  EXPECT_EQ(TextOnly(Widen(kInfinity), 8, 3), "+Inf");
+  EXPECT_EQ(TextOnly(MakeReal80(false, Real80::kMaxBiasedExponent, 0xC000000000000000u), 8, 3), "Nan");
+  EXPECT_EQ(TextOnly(Widen(1e40), 8, 3), " 1.0E+0040");
+  EXPECT_EQ(TextOnly(Widen(1e40), 12, 3), " 1.000E+0040");
+  EXPECT_EQ(TextOnly(Widen(1e40), std::numeric_limits<std::int32_t>::min(), 3), " 1.0E+0040");
+  EXPECT_EQ(TextOnly(Widen(-1e40), std::numeric_limits<std::int32_t>::max(), 3), "-1.00000000000000003E+0040");
 }
 
 // The solver writes (-b)/a of the exactly widened doubles; the quotient is one

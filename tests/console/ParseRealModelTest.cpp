@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "FaultRecording.h"
 #include "ParseRealModel.h"
 #include "X87Reference.h"
 #include "console/ParseReal.h"
@@ -78,10 +79,9 @@ class TokenMaker {
   int digitStyle_ = 0;
 };
 
-FaultSet gFaults = 0;
+class ParseRealModelTest : public testing::FaultRecordingTest {};
 
-TEST(ParseRealModelTest, AgreesWithTheX87UnitOnRandomTokens) {
-  SetFaultHook([](FaultSet f, const void*) { gFaults |= f; });
+TEST_F(ParseRealModelTest, AgreesWithTheX87UnitOnRandomTokens) {
   TokenMaker maker(0x5eed2024u);
   int mismatches = 0;
   int rejected = 0;
@@ -89,20 +89,20 @@ TEST(ParseRealModelTest, AgreesWithTheX87UnitOnRandomTokens) {
   constexpr int kTokens = 250000;
   for (int n = 0; n < kTokens && mismatches < 20; ++n) {
     const std::string token = maker.Make();
-    gFaults = 0;
+    faults = 0;
     const ParsedReal got = ParseReal(token);
     const testing::ParseRealModelResult want = testing::ParseRealModel(token);
     const Real80 wantBits = testing::FromLongDouble(want.value);
-    const bool overflowed = (gFaults & kFaultOverflow) != 0;
-    rejected += got.position != 0 ? 1 : 0;
+    const bool overflowed = (faults & kFaultOverflow) != 0;
+    rejected += got.rejectedAt != 0 ? 1 : 0;
     overflows += overflowed ? 1 : 0;
-    if (!SameBits(got.value, wantBits) || got.position != want.position || overflowed != want.overflow ||
-        (gFaults & ~kFaultOverflow) != 0) {
+    if (!SameBits(got.value, wantBits) || got.rejectedAt != want.rejectedAt || overflowed != want.overflow ||
+        (faults & ~kFaultOverflow) != 0) {
       ++mismatches;
       ADD_FAILURE() << '"' << token << "\"\n  got  " << std::hex << got.value.signExponent << ':'
-                    << got.value.significand << " position " << std::dec << got.position << " faults "
-                    << int{gFaults} << "\n  want " << std::hex << wantBits.signExponent << ':'
-                    << wantBits.significand << " position " << std::dec << want.position << " overflow "
+                    << got.value.significand << " rejected at " << std::dec << got.rejectedAt << " faults "
+                    << int{faults} << "\n  want " << std::hex << wantBits.signExponent << ':'
+                    << wantBits.significand << " rejected at " << std::dec << want.rejectedAt << " overflow "
                     << want.overflow;
     }
   }

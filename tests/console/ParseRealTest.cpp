@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "FaultRecording.h"
 #include "console/ParseReal.h"
 
 namespace rovnice {
@@ -32,32 +33,24 @@ constexpr Bits Integer(std::uint64_t n) {
   return Normal(n << (63 - top), top - 63);
 }
 
-// Records the faults the checked operations deliver; the masked result goes on.
-class ParseRealTest : public ::testing::Test {
+class ParseRealTest : public testing::FaultRecordingTest {
  protected:
-  void SetUp() override {
-    faults = 0;
-    SetFaultHook([](FaultSet f, const void*) { faults |= f; });
-  }
-  void TearDown() override { SetFaultHook(nullptr); }
-
-  static void ExpectParsed(std::string_view text, Bits expected, std::int32_t position) {
+  static void ExpectParsed(std::string_view text, Bits expected, std::int32_t rejectedAt) {
     const ParsedReal parsed = ParseReal(text);
     const Real80 want = MakeReal80(expected.negative, expected.biasedExponent, expected.significand);
-    EXPECT_EQ(parsed.position, position) << '"' << text << '"';
+    EXPECT_EQ(parsed.rejectedAt, rejectedAt) << '"' << text << '"';
     EXPECT_EQ(parsed.value.signExponent, want.signExponent)
         << '"' << text << "\" significand " << std::hex << parsed.value.significand;
     EXPECT_EQ(parsed.value.significand, want.significand) << '"' << text << '"' << std::hex
                                                           << " got " << parsed.value.significand;
   }
 
-  static inline FaultSet faults = 0;
 };
 
 struct Case {
   std::string text;
   Bits value;
-  std::int32_t position;
+  std::int32_t rejectedAt;
 };
 
 TEST_F(ParseRealTest, DigitByDigitConversionGivesTheseExactBits) {
@@ -81,7 +74,7 @@ TEST_F(ParseRealTest, DigitByDigitConversionGivesTheseExactBits) {
       {"18446744073709551617", Normal(0x8000000000000000u, 1), 0},
       {"18446744073709551619", Normal(0x8000000000000002u, 1), 0},
   };
-  for (const Case& c : cases) ExpectParsed(c.text, c.value, c.position);
+  for (const Case& c : cases) ExpectParsed(c.text, c.value, c.rejectedAt);
   EXPECT_EQ(faults, 0);
 }
 
@@ -106,7 +99,7 @@ TEST_F(ParseRealTest, GrammarAcceptsTheseForms) {
       {"0e99999999999999", kPlusZero, 0},
       {"-0.000e5120", kMinusZero, 0},
   };
-  for (const Case& c : cases) ExpectParsed(c.text, c.value, c.position);
+  for (const Case& c : cases) ExpectParsed(c.text, c.value, c.rejectedAt);
   EXPECT_EQ(faults, 0);
 }
 
@@ -139,12 +132,12 @@ TEST_F(ParseRealTest, RejectedTextGivesPositionAndLeadingDigits) {
       {"inf", kPlusZero, 1},
       {"-1e99999x", Integer(1), 9},
   };
-  for (const Case& c : cases) ExpectParsed(c.text, c.value, c.position);
+  for (const Case& c : cases) ExpectParsed(c.text, c.value, c.rejectedAt);
 
   // A full token whose exponent letter is its last byte fails at the end.
   const std::string ones(63, '1');
   const ParsedReal cut = ParseReal(ones + "e");
-  EXPECT_EQ(cut.position, 65);
+  EXPECT_EQ(cut.rejectedAt, 65);
   EXPECT_TRUE(SameBits(cut.value, ParseReal(ones).value));
   EXPECT_EQ(faults, 0);
 }
@@ -161,7 +154,7 @@ TEST_F(ParseRealTest, OverflowIsDeliveredOnlyBeyondTheReal80Range) {
   for (const auto& c : cases) {
     faults = 0;
     const ParsedReal parsed = ParseReal(c.text);
-    EXPECT_EQ(parsed.position, 0) << c.text;
+    EXPECT_EQ(parsed.rejectedAt, 0) << c.text;
     EXPECT_EQ(faults == kFaultOverflow, c.overflows) << c.text << " faults " << int{faults};
     if (!c.overflows && c.text != "1e5120") {
       EXPECT_LT(parsed.value.BiasedExponent(), 0x7FFF) << c.text;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 
+#include "FaultRecording.h"
 #include "ScaleByPowerOfTenModel.h"
 #include "X87Reference.h"
 #include "console/PowersOfTen.h"
@@ -22,15 +23,7 @@ constexpr Real80 kMinusZero{0, 0x8000};
 constexpr Real80 kQuietNaN{0xC000000000000000u, 0xFFFF};
 constexpr Real80 kUnnormal{0x1234, 0x4000};
 
-class ScaleByPowerOfTenTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    faults = 0;
-    SetFaultHook([](FaultSet f, const void*) { faults |= f; });
-  }
-  void TearDown() override { SetFaultHook(nullptr); }
-  static inline FaultSet faults = 0;
-};
+class ScaleByPowerOfTenTest : public testing::FaultRecordingTest {};
 
 TEST_F(ScaleByPowerOfTenTest, LimitsDoNotLookAtTheValue) {
   const struct {

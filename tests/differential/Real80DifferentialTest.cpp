@@ -172,7 +172,7 @@ TEST_F(Real80Differential, FromDouble) {
   for (int i = 0; i < kCasesPerOperation && tally.Running(); ++i) {
     const double d = generator.NextDouble();
     FaultSet faults = 0;
-    const Real80 ours = Real80FromDouble(d, faults);
+    const Real80 ours = WidenToReal80(d, faults);
     const X87Result expected = X87FromDouble(d);
     tally.Check(Hex(d), ours, faults, expected.value, expected.faults);
   }
@@ -184,7 +184,7 @@ TEST_F(Real80Differential, ToDouble) {
   for (int i = 0; i < kCasesPerOperation && tally.Running(); ++i) {
     const Real80 x = generator.NextAroundDoubleRange();
     FaultSet faults = 0;
-    const double ours = Real80ToDouble(x, faults);
+    const double ours = NarrowToDouble(x, faults);
     const X87DoubleResult expected = X87ToDouble(x);
     tally.Check(Hex(x), ours, faults, expected.value, expected.faults);
   }
@@ -216,7 +216,7 @@ TEST_F(Real80Differential, UnaryAnyPattern) {
     tally.Check("compare " + Hex(x) + " " + Hex(y), ordering, faults, expectedOrdering.value,
                 expectedOrdering.faults);
     faults = 0;
-    const double narrowed = Real80ToDouble(x, faults);
+    const double narrowed = NarrowToDouble(x, faults);
     const X87DoubleResult expectedNarrowed = X87ToDouble(x);
     tally.Check("to-double " + Hex(x), narrowed, faults, expectedNarrowed.value, expectedNarrowed.faults);
   }

@@ -5,6 +5,7 @@
 
 #include "ExitTrap.h"
 #include "FakeDevice.h"
+#include "RaisedBy.h"
 #include "errors/EndProcess.h"
 #include "errors/Exceptions.h"
 #include "errors/RuntimeError.h"
@@ -67,15 +68,10 @@ TEST_F(ExitSequenceTest, AFailingStepLetsTheLaterOnesRunThenGoesOn) {
     Raise(new EInOutError(u"I/O error 28", 28), nullptr);
   });
   AddFinalizationStep([] { gLog.push_back("main"); });
-  try {
-    EndProcess(0);
-    FAIL() << "the step's failure was lost";
-  } catch (Exception* raised) {
-    EXPECT_EQ(raised->Message(), u"I/O error 28");
-    ReleaseException(raised);
-  } catch (const testing::ProcessExited&) {
-    FAIL() << "exited before the failure went on";
-  }
+  testing::Raised raised;
+  ASSERT_NO_THROW(raised = testing::RaisedBy([] { EndProcess(0); })) << "exited before the failure went on";
+  ASSERT_NE(raised, nullptr) << "the step's failure was lost";
+  EXPECT_EQ(raised->Message(), u"I/O error 28");
   EXPECT_EQ(gLog, (std::vector<std::string>{"main", "errors", "base"}));
   // Entered again, the sequence has nothing left to run and exits.
   EXPECT_EQ(testing::ExitCodeOf([] { EndProcess(1); }), 1);

@@ -5,6 +5,7 @@
 
 #include "ExitTrap.h"
 #include "FakeDevice.h"
+#include "RaisedBy.h"
 #include "console/ConsoleOutput.h"
 #include "errors/CheckIo.h"
 #include "errors/FailureReport.h"
@@ -91,13 +92,10 @@ TEST_F(UnhandledTest, DrainsOutputThenReportsOnStandardErrorInTwoWrites) {
 TEST_F(UnhandledTest, AFailingDrainIsReportedInstead) {
   WriteText(u"lost");
   device_.FailWrite(0, 32);
-  try {
-    ReportUnhandledFailure(u"EInOutError", u"I/O error 105", nullptr);
-    FAIL() << "the drain's failure was not raised";
-  } catch (Exception* raised) {
-    EXPECT_EQ(raised->Message(), u"I/O error 32");
-    ReleaseException(raised);
-  }
+  const testing::Raised raised =
+      testing::RaisedBy([] { ReportUnhandledFailure(u"EInOutError", u"I/O error 105", nullptr); });
+  ASSERT_NE(raised, nullptr) << "the drain's failure was not raised";
+  EXPECT_EQ(raised->Message(), u"I/O error 32");
   EXPECT_TRUE(device_.Writes().empty());
 }
 

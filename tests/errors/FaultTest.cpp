@@ -5,6 +5,7 @@
 
 #include "ExitTrap.h"
 #include "FakeDevice.h"
+#include "RaisedBy.h"
 #include "errors/FaultMapping.h"
 #include "platform/Process.h"
 #include "platform/Real80.h"
@@ -95,36 +96,24 @@ Real80 Infinity() { return MakeReal80(false, 0x7FFF, 0x8000000000000000u); }
 
 TEST(FaultDelivery, ArithmeticFaultsRaiseAtTheOperation) {
   testing::ExitTrap trap;
-  try {
-    (void)NarrowToDouble(Huge());
-    FAIL() << "no overflow";
-  } catch (Exception* raised) {
-    const std::unique_ptr<Exception> owned(raised);
-    EXPECT_EQ(raised->ClassName(), u"EOverflow");
-    EXPECT_EQ(raised->Message(), u"Floating point overflow");
-    EXPECT_EQ(dynamic_cast<EExternal&>(*raised).Fault().codeAddress, raised->RaiseAddress());
-  }
-  try {
-    (void)(Infinity() / -Infinity());
-    FAIL() << "no invalid operation";
-  } catch (Exception* raised) {
-    const std::unique_ptr<Exception> owned(raised);
-    EXPECT_EQ(raised->ClassName(), u"EInvalidOp");
-  }
-  try {
-    (void)(Real80FromUint64(1) / Real80{});
-    FAIL() << "no division by zero";
-  } catch (Exception* raised) {
-    const std::unique_ptr<Exception> owned(raised);
-    EXPECT_EQ(raised->ClassName(), u"EZeroDivide");
-  }
+  const testing::Raised overflow = testing::RaisedBy([] { (void)CheckedNarrowToDouble(Huge()); });
+  ASSERT_NE(overflow, nullptr) << "no overflow";
+  EXPECT_EQ(overflow->ClassName(), u"EOverflow");
+  EXPECT_EQ(overflow->Message(), u"Floating point overflow");
+  EXPECT_EQ(dynamic_cast<EExternal&>(*overflow).Fault().codeAddress, overflow->RaiseAddress());
+  const testing::Raised invalid = testing::RaisedBy([] { (void)(Infinity() / -Infinity()); });
+  ASSERT_NE(invalid, nullptr) << "no invalid operation";
+  EXPECT_EQ(invalid->ClassName(), u"EInvalidOp");
+  const testing::Raised zeroDivide = testing::RaisedBy([] { (void)(Real80FromUint64(1) / Real80{}); });
+  ASSERT_NE(zeroDivide, nullptr) << "no division by zero";
+  EXPECT_EQ(zeroDivide->ClassName(), u"EZeroDivide");
 }
 
 TEST(FaultDelivery, WithoutTheLayerAFaultIsARuntimeError) {
   testing::FakeDevice device;
   testing::ExitTrap trap;
   RemoveErrorLayer();
-  EXPECT_EQ(testing::ExitCodeOf([] { (void)NarrowToDouble(Huge()); }), 205);
+  EXPECT_EQ(testing::ExitCodeOf([] { (void)CheckedNarrowToDouble(Huge()); }), 205);
   EXPECT_EQ(testing::ExitCodeOf([] { (void)(Infinity() / Infinity()); }), 207);
 }
 

@@ -3,11 +3,11 @@
 #include <climits>
 #include <cstddef>
 #include <limits>
-#include <memory>
 #include <string>
 
 #include "ExitTrap.h"
 #include "FakeDevice.h"
+#include "RaisedBy.h"
 #include "errors/CheckIo.h"
 #include "errors/Exceptions.h"
 #include "errors/IoMessages.h"
@@ -39,69 +39,54 @@ class CheckIoTest : public ::testing::Test {
 
 TEST_F(CheckIoTest, RaisesThePendingCodeOnceAndClearsIt) {
   PendingIoError = 106;
-  try {
-    CheckIo();
-    FAIL() << "nothing raised";
-  } catch (Exception* raised) {
-    std::unique_ptr<Exception> owned(raised);
-    auto* io = dynamic_cast<EInOutError*>(raised);
-    ASSERT_NE(io, nullptr);
-    EXPECT_EQ(io->ClassName(), u"EInOutError");
-    EXPECT_EQ(io->Message(), u"Invalid numeric input");
-    EXPECT_EQ(io->Code(), 106);
-    EXPECT_NE(io->RaiseAddress(), nullptr);
-  }
+  const testing::Raised raised = testing::RaisedBy([] { CheckIo(); });
+  ASSERT_NE(raised, nullptr) << "nothing raised";
+  const auto* io = dynamic_cast<const EInOutError*>(raised.get());
+  ASSERT_NE(io, nullptr);
+  EXPECT_EQ(io->ClassName(), u"EInOutError");
+  EXPECT_EQ(io->Message(), u"Invalid numeric input");
+  EXPECT_EQ(io->Code(), 106);
+  EXPECT_NE(io->RaiseAddress(), nullptr);
   EXPECT_EQ(PendingIoError, 0);
   EXPECT_NO_THROW(CheckIo());
 }
 
 TEST_F(CheckIoTest, NegativeCodeKeepsItsSign) {
   PendingIoError = -1;
-  try {
-    CheckIo();
-    FAIL() << "nothing raised";
-  } catch (Exception* raised) {
-    std::unique_ptr<Exception> owned(raised);
-    EXPECT_EQ(raised->Message(), u"I/O error -1");
-    EXPECT_EQ(dynamic_cast<EInOutError&>(*raised).Code(), -1);
-  }
+  const testing::Raised raised = testing::RaisedBy([] { CheckIo(); });
+  ASSERT_NE(raised, nullptr) << "nothing raised";
+  EXPECT_EQ(raised->Message(), u"I/O error -1");
+  EXPECT_EQ(dynamic_cast<EInOutError&>(*raised).Code(), -1);
 }
 
 TEST_F(CheckIoTest, MemoryFailuresRaiseTheSingleInstances) {
   for (int round = 0; round < 2; ++round) {
-    try {
-      RaiseFailure(FailureKind::OutOfMemory, nullptr);
-    } catch (Exception* raised) {
-      EXPECT_EQ(raised, SingleOutOfMemory());
-      EXPECT_EQ(raised->ClassName(), u"EOutOfMemory");
-      EXPECT_EQ(raised->Message(), u"Out of memory");
-      ReleaseException(raised);  // must leave the instance alive for the next round
-    }
+    // Released at the end of each round, which must leave the instance alive.
+    const testing::Raised raised = testing::RaisedBy([] { RaiseFailure(FailureKind::OutOfMemory, nullptr); });
+    ASSERT_NE(raised, nullptr) << "round " << round;
+    EXPECT_EQ(raised.get(), SingleOutOfMemory());
+    EXPECT_EQ(raised->ClassName(), u"EOutOfMemory");
+    EXPECT_EQ(raised->Message(), u"Out of memory");
   }
-  try {
-    RaiseFailure(FailureKind::InvalidPointer, nullptr);
-  } catch (Exception* raised) {
-    EXPECT_EQ(raised, SingleInvalidPointer());
-    EXPECT_EQ(raised->ClassName(), u"EInvalidPointer");
-    EXPECT_EQ(raised->Message(), u"Invalid pointer operation");
-    ReleaseException(raised);
-  }
+  const testing::Raised raised = testing::RaisedBy([] { RaiseFailure(FailureKind::InvalidPointer, nullptr); });
+  ASSERT_NE(raised, nullptr);
+  EXPECT_EQ(raised.get(), SingleInvalidPointer());
+  EXPECT_EQ(raised->ClassName(), u"EInvalidPointer");
+  EXPECT_EQ(raised->Message(), u"Invalid pointer operation");
 }
 
 TEST_F(CheckIoTest, MemoryThatCannotBeObtainedRaisesOutOfMemory) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer ends the process on a failed allocation";
 #endif
-  try {
+  const testing::Raised raised = testing::RaisedBy([] {
     // The whole address space: half of it is still there to take for a 32-bit
     // program on a 64-bit kernel or under qemu.
     void* block = ::operator new(std::numeric_limits<std::size_t>::max());
     ::operator delete(block);
-    FAIL() << "the allocation succeeded";
-  } catch (Exception* raised) {
-    EXPECT_EQ(raised, SingleOutOfMemory());
-    ReleaseException(raised);
-  }
+  });
+  ASSERT_NE(raised, nullptr) << "the allocation succeeded";
+  EXPECT_EQ(raised.get(), SingleOutOfMemory());
 }
 
 struct RuntimeCase {

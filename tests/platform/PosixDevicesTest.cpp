@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fcntl.h>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/Devices.h"
 #include "platform/Process.h"
@@ -118,7 +124,105 @@ TEST(PosixDevices, WritesFailWithTheErrorNumberNotASignal) {
   }));
 }
 
-TEST(PosixDevices, AWriteHandsOverEveryByteAcrossShortWrites) {
+// Bytes no run of which repeats within a few kilobytes, so a misplaced block shows.
+std::vector<std::uint8_t> Pattern(std::size_t count) {
+  std::vector<std::uint8_t> bytes(count);
+  for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>((i * 7 + i / 251) % 256);
+  return bytes;
+}
+
+bool WholeFileIs(const char* path, const std::vector<std::uint8_t>& expected) {
+  const int file = open(path, O_RDONLY);
+  if (file < 0) return false;
+  std::vector<std::uint8_t> found(expected.size() + 1);
+  std::size_t total = 0;
+  for (ssize_t got; (got = read(file, found.data() + total, found.size() - total)) > 0;) {
+    total += static_cast<std::size_t>(got);
+  }
+  close(file);
+  found.resize(total);
+  return found == expected;
+}
+
+// A regular file under a file-size limit takes the part of a write that fits (a short
+// write) and refuses the next write with EFBIG, with SIGXFSZ ignored. The write goes
+// on after the short one and reports the error of the one that failed.
+TEST(PosixDevices, AWriteGoesOnAfterAShortWriteAndReportsTheFailureThatStopsIt) {
+  struct Case {
+    rlim_t limit;
+    std::size_t count;
+    std::int32_t error;
+    std::size_t arriving;
+  };
+  const Case cases[] = {
+      {4096, 4096, 0, 4096},      // fits exactly: no short write
+      {1000, 4096, EFBIG, 1000},  // 1000 taken, then refused
+      {1, 4096, EFBIG, 1},
+      {4095, 4096, EFBIG, 4095},
+  };
+  for (const Case& c : cases) {
+    char path[] = "/tmp/rovnice-short-write-XXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    const std::vector<std::uint8_t> bytes = Pattern(c.count);
+    EXPECT_TRUE(InChild([&] {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{c.limit, c.limit};
+      if (dup2(file, STDOUT_FILENO) != STDOUT_FILENO || setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+      return native.write(native.standardHandle(StandardStream::Output), bytes.data(),
+                          static_cast<std::uint32_t>(bytes.size())) == c.error;
+    })) << "limit " << c.limit;
+    close(file);
+    EXPECT_TRUE(WholeFileIs(path, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(c.arriving))))
+        << "limit " << c.limit;
+    unlink(path);
+  }
+}
+
+volatile std::sig_atomic_t gTicks = 0;
+
+// A blocked write into a full pipe that a signal interrupts (no SA_RESTART) returns
+// the count it has handed over so far. The writer below is interrupted every 10 ms
+// while the reader waits, so its first write is short; the rest must still arrive,
+// in order.
+TEST(PosixDevices, AWriteInterruptedAfterPartOfItsBytesHandsOverTheRest) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  fcntl(ends[1], F_SETPIPE_SZ, 4096);
+  const int capacity = fcntl(ends[1], F_GETPIPE_SZ);
+  ASSERT_GT(capacity, 0);
+  const std::vector<std::uint8_t> bytes = Pattern(static_cast<std::size_t>(capacity) * 3);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    close(ends[0]);
+    if (dup2(ends[1], STDOUT_FILENO) != STDOUT_FILENO) _exit(2);
+    struct sigaction tick {};
+    tick.sa_handler = [](int) { gTicks = gTicks + 1; };
+    sigemptyset(&tick.sa_mask);
+    tick.sa_flags = 0;  // no SA_RESTART: the blocked write returns
+    sigaction(SIGALRM, &tick, nullptr);
+    const itimerval every10ms{{0, 10000}, {0, 10000}};
+    setitimer(ITIMER_REAL, &every10ms, nullptr);
+    const std::int32_t error = native.write(native.standardHandle(StandardStream::Output), bytes.data(),
+                                            static_cast<std::uint32_t>(bytes.size()));
+    _exit(error == 0 && gTicks > 0 ? 0 : 1);
+  }
+  close(ends[1]);
+  // The pipe is full, so the writer sits in its first write; let the ticks come.
+  for (int queued = 0; ioctl(ends[0], FIONREAD, &queued) == 0 && queued < capacity;) usleep(1000);
+  usleep(100000);
+  std::vector<std::uint8_t> arrived;
+  std::uint8_t buffer[1024];
+  for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) arrived.insert(arrived.end(), buffer, buffer + got);
+  close(ends[0]);
+  int status = 0;
+  waitpid(writer, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write failed, or no signal came";
+  EXPECT_EQ(arrived.size(), bytes.size());
+  EXPECT_TRUE(arrived == bytes) << "the bytes arrived out of order";
+}
+
+TEST(PosixDevices, AWriteLargerThanThePipeArrivesWhole) {
   EXPECT_TRUE(InChild([] {
     int ends[2];
     if (pipe(ends) != 0 || dup2(ends[1], STDOUT_FILENO) != STDOUT_FILENO) return false;

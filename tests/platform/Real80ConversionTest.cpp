@@ -51,10 +51,10 @@ const NarrowCase kNarrowCases[] = {
     {"unnormal", MakeReal80(false, kBias, 0x4000000000000000u), 0xFFF8000000000000u, kFaultInvalidOperation},
 };
 
-TEST(Real80ToDouble, EdgesOfTheDoubleRange) {
+TEST(NarrowToDouble, EdgesOfTheDoubleRange) {
   for (const NarrowCase& c : kNarrowCases) {
     FaultSet faults = 0;
-    const double result = Real80ToDouble(c.value, faults);
+    const double result = NarrowToDouble(c.value, faults);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(result), c.doubleBits) << c.name;
     EXPECT_EQ(faults, c.faults) << c.name;
   }
@@ -81,10 +81,10 @@ const WidenCase kWidenCases[] = {
      kFaultInvalidOperation},
 };
 
-TEST(Real80FromDouble, ExactIncludingSubnormals) {
+TEST(WidenToReal80, ExactIncludingSubnormals) {
   for (const WidenCase& c : kWidenCases) {
     FaultSet faults = 0;
-    const Real80 result = Real80FromDouble(std::bit_cast<double>(c.doubleBits), faults);
+    const Real80 result = WidenToReal80(std::bit_cast<double>(c.doubleBits), faults);
     EXPECT_TRUE(SameBits(result, c.value)) << c.name << ": " << std::hex << result.signExponent << ":"
                                            << result.significand;
     EXPECT_EQ(faults, c.faults) << c.name;

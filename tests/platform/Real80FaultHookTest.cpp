@@ -51,10 +51,10 @@ TEST_F(Real80FaultHook, EachOperatorDeliversItsFault) {
       {"inf - inf", [] { static_cast<void>(kInfinity - kInfinity); }, kFaultInvalidOperation},
       {"compare a signalling NaN", [] { static_cast<void>(kSignalingNaN < kOne); }, kFaultInvalidOperation},
       {"equality with a signalling NaN", [] { static_cast<void>(kSignalingNaN == kOne); }, kFaultInvalidOperation},
-      {"round a signalling NaN", [] { static_cast<void>(RoundToInteger(kSignalingNaN)); }, kFaultInvalidOperation},
-      {"narrow past the largest double", [] { static_cast<void>(NarrowToDouble(kLargest)); }, kFaultOverflow},
+      {"round a signalling NaN", [] { static_cast<void>(CheckedRoundToInteger(kSignalingNaN)); }, kFaultInvalidOperation},
+      {"narrow past the largest double", [] { static_cast<void>(CheckedNarrowToDouble(kLargest)); }, kFaultOverflow},
       {"widen a signalling NaN",
-       [] { static_cast<void>(WidenToReal80(std::bit_cast<double>(std::uint64_t{0x7FF0000000000001u}))); },
+       [] { static_cast<void>(CheckedWidenToReal80(std::bit_cast<double>(std::uint64_t{0x7FF0000000000001u}))); },
        kFaultInvalidOperation},
   };
   for (const auto& c : cases) {
@@ -73,7 +73,7 @@ TEST_F(Real80FaultHook, QuietOperationsDeliverNothing) {
   EXPECT_TRUE(kOne >= kOne);
   EXPECT_TRUE(kZero <= kOne);
   EXPECT_FALSE(kOne < kZero);
-  EXPECT_EQ(NarrowToDouble(kOne), 1.0);
+  EXPECT_EQ(CheckedNarrowToDouble(kOne), 1.0);
   EXPECT_EQ(gDelivery.calls, 0);
 }
 
@@ -86,7 +86,7 @@ TEST(Real80WithoutHook, GivesTheMaskedResponse) {
   SetFaultHook(nullptr);
   EXPECT_TRUE(SameBits(kOne / kZero, kInfinity));
   EXPECT_TRUE(SameBits(kInfinity / kInfinity, MakeReal80(true, 0x7FFF, 0xC000000000000000u)));
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(NarrowToDouble(kLargest)), 0x7FF0000000000000u);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(CheckedNarrowToDouble(kLargest)), 0x7FF0000000000000u);
 }
 
 }  // namespace

@@ -71,5 +71,32 @@ TEST(Real80RejectedPatterns, PseudoDenormalReadsAsTheDenormalItStandsFor) {
   EXPECT_EQ(faults, 0);
 }
 
+struct CanonicalCase {
+  const char* name;
+  Real80 pattern;
+  Real80 canonical;
+};
+
+TEST(Real80Canonical, GivesTheUsualPatternOfTheNumberTheBitsStandFor) {
+  const CanonicalCase cases[] = {
+      {"pseudo-denormal", MakeReal80(true, 0, 0x8000000000000001u), MakeReal80(true, 1, 0x8000000000000001u)},
+      {"unnormal with room", MakeReal80(false, 0x4001, 0x4000000000000000u), MakeReal80(false, 0x4000, 0x8000000000000000u)},
+      {"unnormal, far shift", MakeReal80(true, 0x4100, 0x0000F00000000001u), MakeReal80(true, 0x40F0, 0xF000000000010000u)},
+      {"unnormal just normal", MakeReal80(false, 2, 0x4000000000000000u), MakeReal80(false, 1, 0x8000000000000000u)},
+      {"unnormal becoming denormal", MakeReal80(false, 3, 0x0000000000000001u), MakeReal80(false, 0, 4)},
+      {"unnormal at exponent 1", MakeReal80(true, 1, 0x7FFFFFFFFFFFFFFFu), MakeReal80(true, 0, 0x7FFFFFFFFFFFFFFFu)},
+      {"pseudo-zero", MakeReal80(true, 0x3FFF, 0), MakeReal80(true, 0, 0)},
+  };
+  for (const CanonicalCase& c : cases) {
+    EXPECT_TRUE(SameBits(Canonical(c.pattern), c.canonical)) << c.name;
+  }
+  // Canonical patterns, and all with the exponent field all ones, stay as they are.
+  for (const PatternCase& c : kPatterns) {
+    if (c.kind != Real80Class::Unnormal && c.kind != Real80Class::PseudoDenormal) {
+      EXPECT_TRUE(SameBits(Canonical(c.value), c.value)) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rovnice

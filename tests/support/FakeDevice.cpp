@@ -4,16 +4,17 @@
 
 #include "console/ConsoleInput.h"
 #include "console/ConsoleOutput.h"
-#include "errors/PendingIoError.h"
+#include "console/PendingIoError.h"
 
 namespace rovnice::testing {
 
 FakeDevice* FakeDevice::active_ = nullptr;
 
-FakeDevice::FakeDevice() : table_{&StandardHandle, &Kind, &Read, &Write, &Close} {
+FakeDevice::FakeDevice() : previous_(active_), table_{&StandardHandle, &Kind, &Read, &Write, &Close} {
+  CloseConsoleInput();
+  CloseConsoleOutput();
   active_ = this;
   platform::UseDevices(&table_);
-  CloseConsoleInput();
   PendingIoError = 0;
 }
 
@@ -22,8 +23,8 @@ FakeDevice::~FakeDevice() {
   // Closing the output channel writes what is pending; let it reach this fake.
   CloseConsoleOutput();
   PendingIoError = 0;
-  platform::UseDevices(nullptr);
-  active_ = nullptr;
+  active_ = previous_;
+  platform::UseDevices(previous_ != nullptr ? &previous_->table_ : nullptr);
 }
 
 void FakeDevice::AddInput(std::string_view bytes, std::uint32_t blockSize) {
@@ -52,7 +53,7 @@ platform::Handle FakeDevice::StandardHandle(platform::StandardStream stream) {
 }
 
 platform::DeviceKind FakeDevice::Kind(platform::Handle handle) {
-  if (handle == platform::kNullHandle || handle == platform::kInvalidHandle) return platform::DeviceKind::Unknown;
+  if (!platform::IsUsable(handle)) return platform::DeviceKind::Unknown;
   return active_->outputKind;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // A scripted stand-in for the standard handles: reads come from a script of byte
-// blocks and failures, writes go to a log and can be made to fail. Installing one
-// swaps the device table the console channels use; the destructor restores the
-// native table and returns both channels to their start-up state.
+// blocks and failures, writes go to a log and can be made to fail. Making one closes
+// both channels (pending output goes to the device in use until then) and swaps in
+// its device table; its end closes them again, writing what is pending to this fake,
+// and gives the table back to the device that was in use before, the native one or
+// an enclosing fake. So fakes nest: an inner one serves until it goes, and the outer
+// one then goes on with both channels at their start-up state.
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -46,6 +49,7 @@ class FakeDevice {
     std::int32_t error;
   };
   static FakeDevice* active_;
+  FakeDevice* previous_;  // the fake in use before this one, null for the native devices
   static platform::Handle StandardHandle(platform::StandardStream stream);
   static platform::DeviceKind Kind(platform::Handle handle);
   static platform::ReadResult Read(platform::Handle handle, std::uint8_t* buffer, std::uint32_t capacity);

@@ -45,15 +45,12 @@ inline std::string FormatFixedModelGenerateDigits(long double s, std::int32_t n)
   return digits;
 }
 
-inline std::string FormatFixedModelPad(std::string text, std::int32_t width) {
-  if (static_cast<std::int32_t>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  return text;
-}
-
+// The number's text without the blanks of its field; `width` (0 or more) only sets the
+// mantissa digits of the exponent form.
 inline std::string FormatFixedModel(long double value, std::int32_t width, std::int32_t decimals) {
   const std::int32_t w = std::min(width, 255);
-  if (std::isinf(value)) return FormatFixedModelPad(std::signbit(value) ? "-Inf" : "+Inf", w);
-  if (std::isnan(value)) return FormatFixedModelPad("Nan", w);
+  if (std::isinf(value)) return std::signbit(value) ? "-Inf" : "+Inf";
+  if (std::isnan(value)) return "Nan";
   const bool negative = std::signbit(value);
   long double m = std::fabs(value);
   const std::int32_t d = std::min(decimals, 216);
@@ -88,7 +85,7 @@ inline std::string FormatFixedModel(long double value, std::int32_t width, std::
       exponentDigits.insert(0, 4 - exponentDigits.size(), '0');
       std::string text = std::string(negative ? "-" : " ") + mantissa[0] + "." + mantissa.substr(1) + "E" +
                          (exponent < 0 ? "-" : "+") + exponentDigits;
-      return FormatFixedModelPad(text, w);
+      return text;
     }
   }
 
@@ -101,7 +98,7 @@ inline std::string FormatFixedModel(long double value, std::int32_t width, std::
     text += '.';
     text.append(digits, static_cast<std::size_t>(k + 2), static_cast<std::size_t>(d));
   }
-  return FormatFixedModelPad(text, w);
+  return text;
 }
 
 }  // namespace rovnice::testing

@@ -15,7 +15,7 @@ namespace rovnice::testing {
 
 struct ParseRealModelResult {
   long double value = 0.0L;
-  std::int32_t position = 0;
+  std::int32_t rejectedAt = 0;
   bool overflow = false;
 };
 

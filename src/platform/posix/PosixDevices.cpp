@@ -23,7 +23,7 @@ Handle StandardHandle(StandardStream stream) {
 }
 
 DeviceKind Kind(Handle handle) {
-  if (handle == kInvalidHandle || handle == kNullHandle) return DeviceKind::Unknown;
+  if (!IsUsable(handle)) return DeviceKind::Unknown;
   struct stat status {};
   if (fstat(DescriptorOf(handle), &status) != 0) return DeviceKind::Unknown;
   // Terminals and /dev/null are character devices: the console of this platform.
@@ -55,7 +55,7 @@ std::int32_t Write(Handle handle, const std::uint8_t* bytes, std::uint32_t count
 }
 
 void Close(Handle handle) {
-  if (handle != kInvalidHandle && handle != kNullHandle) ::close(DescriptorOf(handle));
+  if (IsUsable(handle)) ::close(DescriptorOf(handle));
 }
 
 constexpr DeviceServices kNativeDevices{&StandardHandle, &Kind, &Read, &Write, &Close};

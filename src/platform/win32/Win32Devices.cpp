@@ -21,7 +21,7 @@ Handle StandardHandle(StandardStream stream) {
 }
 
 DeviceKind Kind(Handle handle) {
-  if (handle == kInvalidHandle || handle == kNullHandle) return DeviceKind::Unknown;
+  if (!IsUsable(handle)) return DeviceKind::Unknown;
   SetLastError(NO_ERROR);
   const DWORD type = GetFileType(Native(handle));
   if (type == FILE_TYPE_CHAR) return DeviceKind::Character;
@@ -55,7 +55,7 @@ std::int32_t Write(Handle handle, const std::uint8_t* bytes, std::uint32_t count
 }
 
 void Close(Handle handle) {
-  if (handle != kInvalidHandle && handle != kNullHandle) CloseHandle(Native(handle));
+  if (IsUsable(handle)) CloseHandle(Native(handle));
 }
 
 constexpr DeviceServices kNativeDevices{&StandardHandle, &Kind, &Read, &Write, &Close};

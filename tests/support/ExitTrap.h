@@ -3,9 +3,9 @@
 // ending the test program, and the error layer is installed for the test's length.
 #include <cstdint>
 
+#include "console/PendingIoError.h"
 #include "errors/EndProcess.h"
 #include "errors/ErrorLayer.h"
-#include "errors/PendingIoError.h"
 
 namespace rovnice::testing {
 
