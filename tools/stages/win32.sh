@@ -106,8 +106,10 @@ run_cases() {
 }
 
 echo "== build-win64/rovnice.exe under 64-bit Wine: every case"
+started=$(date +%s)
 ROVNICE_E2E_TIMEOUT=${ROVNICE_E2E_TIMEOUT:-60} run_cases "64-bit rovnice.exe" 1 "$wine64" "$exe64"
 tools/cross-check "${ROVNICE_CROSS_COUNT:-300}" "$wine64" "$exe64"
+echo "64-bit cases and dialogues in $(( $(date +%s) - started )) s"
 
 echo "== build-win32/rovnice.exe under 32-bit Wine"
 "$wine32" --version >/dev/null 2>&1 ||
