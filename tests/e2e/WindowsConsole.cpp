@@ -7,6 +7,7 @@ namespace {
 
 constexpr char kEscape = '\x1b';
 constexpr char kBell = '\x07';
+constexpr char kInterrupt = '\x03';  // Ctrl+C: the terminal makes it a signal; nothing is echoed
 
 bool Printable(char c) { return c >= 0x20 && c < 0x7f; }
 
@@ -66,10 +67,14 @@ std::string WithoutEscapes(const std::string& screen) {
 void ConsoleEcho::Typed(const std::string& keys, std::size_t written) {
   std::string line;
   for (const char key : keys) {
-    if (Printable(key)) line += key;
     if (key == '\r') {
       echoes_.push_back({line + "\r\n", written});
       line.clear();
+    } else if (Printable(key)) {
+      line += key;
+    } else if (key != kInterrupt && key >= 0 && key < 0x20) {
+      line += '^';  // a control key shows as ^ and its letter: Ctrl+Z is ^Z
+      line += static_cast<char>(key + '@');
     }
   }
   if (!line.empty()) echoes_.push_back({line, written});

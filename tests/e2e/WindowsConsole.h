@@ -26,7 +26,8 @@ std::string WithoutEscapes(const std::string& screen);
 class ConsoleEcho {
  public:
   // Keys typed when the program had written `written` bytes: the console echoes
-  // their printable characters and each Enter as CR LF, not before that point.
+  // printable characters as they are, control keys as ^ and a letter (Ctrl+Z as
+  // ^Z) and each Enter as CR LF, not before that point; Ctrl+C is not echoed.
   void Typed(const std::string& keys, std::size_t written);
 
   // The program's bytes among the terminal's: escape sequences and echoes removed;
