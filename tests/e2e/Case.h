@@ -46,6 +46,7 @@ struct Case {
   std::optional<std::string> expectedStderr;   // exact bytes
   std::optional<std::string> stderrPattern;    // ECMAScript regex, whole match
   ExpectedEnd expectedEnd;
+  std::string expectedEndValue;  // "exit: {NAME}": the platform's value, read when the case runs
   std::optional<int> timeoutSeconds;
 
   bool RunsOn(const std::string& platform) const;

@@ -80,13 +80,6 @@ ErrorSetup ParseErrorSetup(std::string_view text) {
   throw CaseFileError("stderr-to is one of pipe, closed");
 }
 
-ExpectedEnd ParseExpectedEnd(std::string_view text) {
-  const std::vector<std::string> words = Words(text);
-  if (words.size() == 1) return {false, ParseCount(words[0], "exit")};
-  if (words.size() == 2 && words[0] == "signal") return {true, ParseCount(words[1], "the signal")};
-  throw CaseFileError("exit is a code, or \"signal N\"");
-}
-
 void Apply(Case& c, const Entry& entry, std::set<std::string>& seen) {
   const std::string& key = entry.key;
   const bool repeatable = key == "stdin" || key == "send" || key == "await" || key == "quiet";
@@ -114,7 +107,12 @@ void Apply(Case& c, const Entry& entry, std::set<std::string>& seen) {
   } else if (key == "stderr-match") {
     c.stderrPattern = ParseByteText(entry.value, Escapes::Pattern);
   } else if (key == "exit") {
-    c.expectedEnd = ParseExpectedEnd(entry.value);
+    const std::string_view value = Trim(entry.value);
+    if (value.starts_with('{')) {
+      c.expectedEndValue = value;
+    } else {
+      c.expectedEnd = ParseExpectedEnd(value);
+    }
   } else if (key == "platforms") {
     c.platforms = Words(entry.value);
     if (c.platforms.empty()) throw CaseFileError("platforms needs at least one name");
@@ -202,6 +200,13 @@ void ForEachLine(const std::string& file, const std::string& text, OnHeader onHe
 }
 
 }  // namespace
+
+ExpectedEnd ParseExpectedEnd(std::string_view text) {
+  const std::vector<std::string> words = Words(text);
+  if (words.size() == 1) return {false, ParseCount(words[0], "exit")};
+  if (words.size() == 2 && words[0] == "signal") return {true, ParseCount(words[1], "the signal")};
+  throw CaseFileError("exit is a code, or \"signal N\"");
+}
 
 std::vector<Case> ParseCaseFile(const std::string& file, const std::string& suite, const std::string& text) {
   std::vector<Case> cases;

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the case files (*.cases) and the table of per-platform values.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Case.h"
@@ -11,6 +12,9 @@ namespace rovnice::testing {
 // CaseFileError with "file:line: what" for the first mistake.
 std::vector<Case> ParseCaseFile(const std::string& file, const std::string& suite,
                                 const std::string& text);
+
+// Parses the value of "exit:": a code, or "signal N".
+ExpectedEnd ParseExpectedEnd(std::string_view text);
 
 // Parses "platform NAME" sections of "KEY: value" lines.
 PlatformValues ParsePlatformValues(const std::string& file, const std::string& text);

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "ByteText.h"
+#include "CaseFile.h"
 #include "ProgramRun.h"
 
 namespace rovnice::testing {
@@ -48,6 +49,20 @@ std::string WithoutNoise(const std::string& bytes, const std::string& noisePrefi
   return kept;
 }
 
+// The standard handles a case wants missing, as the launcher names them.
+std::string MissingHandles(const Case& c) {
+  std::string names;
+  auto add = [&names](bool missing, const char* name) {
+    if (!missing) return;
+    if (!names.empty()) names += ',';
+    names += name;
+  };
+  add(c.input == InputSetup::Closed, "input");
+  add(c.output == OutputSetup::Closed, "output");
+  add(c.error == ErrorSetup::Closed, "error");
+  return names;
+}
+
 bool EndsAsExpected(const RunResult& result, const ExpectedEnd& end) {
   if (result.timedOut) return false;
   if (end.bySignal) return !result.exited && result.signal == end.value;
@@ -58,10 +73,20 @@ bool EndsAsExpected(const RunResult& result, const ExpectedEnd& end) {
 
 void CaseTest::TestBody() {
   if (!case_.RunsOn(settings_.platform)) GTEST_SKIP() << "this case does not run on " << settings_.platform;
+  // A Windows program is without a standard handle only when its parent starts it
+  // so; a closed descriptor under Wine still gives it one.
+  const std::string missing = MissingHandles(case_);
+  if (!missing.empty() && settings_.platform == "windows" && settings_.nullHandles.empty()) {
+    GTEST_SKIP() << "a missing " << missing << " handle on windows needs the launcher (ROVNICE_NULL_HANDLES)";
+  }
   std::string expectedStdout;
   std::optional<std::string> expectedStderr;
   std::optional<std::string> stderrPattern;
+  ExpectedEnd expectedEnd = case_.expectedEnd;
   try {
+    if (!case_.expectedEndValue.empty()) {
+      expectedEnd = ParseExpectedEnd(FillPlaceholders(case_.expectedEndValue, settings_.values, settings_.platform));
+    }
     expectedStdout = FillPlaceholders(case_.expectedStdout, settings_.values, settings_.platform);
     if (case_.expectedStderr) expectedStderr = FillPlaceholders(*case_.expectedStderr, settings_.values, settings_.platform);
     if (case_.stderrPattern) stderrPattern = FillPlaceholders(*case_.stderrPattern, settings_.values, settings_.platform);
@@ -73,20 +98,25 @@ void CaseTest::TestBody() {
 
   RunRequest request;
   request.command = settings_.command;
+  if (!missing.empty() && !settings_.nullHandles.empty()) {
+    request.command = settings_.nullHandles;
+    request.command.push_back(missing);
+    request.launcherMakesClosed = true;
+  }
   request.input = case_.input;
   request.output = case_.output;
   request.error = case_.error;
   request.steps = case_.steps;
   request.endInput = case_.endInput;
+  request.windowsConsole = settings_.platform == "windows";
   request.timeout = std::chrono::seconds(case_.timeoutSeconds.value_or(settings_.timeoutSeconds));
   RunResult result = RunProgram(request);
   result.stderrBytes = WithoutNoise(result.stderrBytes, settings_.stderrNoise);
 
   const std::string where = case_.file + ":" + std::to_string(case_.line) + " (" + case_.name + ")";
   for (const std::string& problem : result.problems) ADD_FAILURE() << where << ": " << problem;
-  EXPECT_TRUE(EndsAsExpected(result, case_.expectedEnd))
-      << where << ": the program ended with " << DescribeEnd(result) << ", expected "
-      << DescribeEnd(case_.expectedEnd);
+  EXPECT_TRUE(EndsAsExpected(result, expectedEnd))
+      << where << ": the program ended with " << DescribeEnd(result) << ", expected " << DescribeEnd(expectedEnd);
   EXPECT_TRUE(result.stdoutBytes == expectedStdout)
       << where << ": standard output differs\n" << ShowDifference(result.stdoutBytes, expectedStdout);
   if (expectedStderr) {

@@ -16,6 +16,9 @@ struct Settings {
   PlatformValues values;
   int timeoutSeconds = 10;
   std::string stderrNoise;  // lines of stderr starting with this are the emulator's, not the program's
+  // Starts the program with the standard handles named in its last argument
+  // ("input,output") missing; a closed set-up runs through it when given.
+  std::vector<std::string> nullHandles;
 };
 
 class CaseTest : public ::testing::Test {

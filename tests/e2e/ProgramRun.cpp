@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "ByteText.h"
+#include "WindowsConsole.h"
 
 namespace rovnice::testing {
 namespace {
@@ -109,6 +110,8 @@ void WriteAll(const Fd& fd, const std::string& bytes) {
     done += static_cast<std::size_t>(n);
   }
 }
+
+Fd NullDevice(int mode) { return Lifted(::open("/dev/null", mode), "open /dev/null"); }
 
 struct Terminal {
   Fd master;
@@ -242,6 +245,7 @@ class Run {
         SharedTerminal();
         break;
       case InputSetup::Closed:
+        if (request_.launcherMakesClosed) childInput_ = NullDevice(O_RDONLY);
         break;
       case InputSetup::Directory:
         childInput_ = Lifted(::open("/", O_RDONLY | O_DIRECTORY), "open /");
@@ -265,6 +269,7 @@ class Run {
         SharedTerminal();
         break;
       case OutputSetup::Closed:
+        if (request_.launcherMakesClosed) childOutput_ = NullDevice(O_WRONLY);
         break;
       case OutputSetup::Full:
         childOutput_ = Lifted(::open("/dev/full", O_WRONLY), "open /dev/full");
@@ -278,6 +283,7 @@ class Run {
   }
 
   void SetUpError() {
+    if (request_.error == ErrorSetup::Closed && request_.launcherMakesClosed) childError_ = NullDevice(O_WRONLY);
     if (request_.error == ErrorSetup::Pipe) {
       Pipe pipe = MakePipe();
       childError_ = std::move(pipe.write);
@@ -334,6 +340,8 @@ class Run {
   void EndInput() {
     if (request_.input == InputSetup::Pipe) {
       inputWrite_.Close();
+    } else if (OnConsole()) {
+      Type(kConsoleEndOfInput);
     } else if (request_.input == InputSetup::Terminal) {
       // Ctrl+D hands over an unfinished line; a Ctrl+D at the start of a line is
       // the end of input.
@@ -343,6 +351,20 @@ class Run {
     inputEnded_ = true;
   }
 
+  bool OnConsole() const { return request_.windowsConsole && request_.input == InputSetup::Terminal; }
+  bool ConsoleShowsOutput() const { return request_.windowsConsole && request_.output == OutputSetup::Terminal; }
+
+  // Queues bytes for standard input; at a console they are keys, which it echoes.
+  void Type(const std::string& bytes) {
+    if (!OnConsole()) {
+      toSend_ += bytes;
+      return;
+    }
+    const std::string keys = TypedAtConsole(bytes);
+    toSend_ += keys;
+    if (ConsoleShowsOutput()) echo_.Typed(keys, result_.stdoutBytes.size());
+  }
+
   // Moves the input script forward as far as it can go now.
   void Advance(Clock::time_point now) {
     const bool fed = request_.input == InputSetup::Pipe || request_.input == InputSetup::Terminal;
@@ -350,7 +372,7 @@ class Run {
     while (next_ < request_.steps.size() && sent_ == toSend_.size()) {
       const Step& step = request_.steps[next_];
       if (step.kind == Step::Kind::Send) {
-        toSend_ += step.bytes;
+        Type(step.bytes);
       } else if (step.kind == Step::Kind::Await) {
         if (result_.stdoutBytes.find(step.bytes) == std::string::npos) return;
       } else {
@@ -428,8 +450,10 @@ class Run {
     if (outputRead_.valid() && !ReadAvailable(outputRead_, &result_.stdoutBytes)) outputRead_.Close();
     if (errorRead_.valid() && !ReadAvailable(errorRead_, &result_.stderrBytes)) errorRead_.Close();
     if (terminal_ && terminal_->master.valid()) {
-      std::string* into = request_.output == OutputSetup::Terminal ? &result_.stdoutBytes : nullptr;
+      std::string* into = nullptr;
+      if (request_.output == OutputSetup::Terminal) into = ConsoleShowsOutput() ? &screen_ : &result_.stdoutBytes;
       if (!ReadAvailable(terminal_->master, into)) terminal_->master.Close();
+      if (ConsoleShowsOutput()) result_.stdoutBytes = echo_.ProgramBytes(screen_);
     }
   }
 
@@ -465,6 +489,8 @@ class Run {
   const RunRequest& request_;
   RunResult result_;
   std::optional<Terminal> terminal_;
+  std::string screen_;  // all the terminal received, when it is a Windows console
+  ConsoleEcho echo_;
   Fd childInput_, childOutput_, childError_;
   Fd inputWrite_, outputRead_, outputFile_, errorRead_;
   pid_t pid_ = -1;

@@ -16,6 +16,13 @@ struct RunRequest {
   ErrorSetup error = ErrorSetup::Pipe;
   std::vector<Step> steps;
   bool endInput = true;
+  // A terminal is a Windows console drawn by Wine (see WindowsConsole.h): keys are
+  // typed as at a console, and stdout from the terminal is the program's bytes alone.
+  bool windowsConsole = false;
+  // The command is a launcher that takes the closed handles away from the program
+  // itself; it gets /dev/null in their places, so that nothing of its own lands on
+  // a descriptor that happens to take a free number.
+  bool launcherMakesClosed = false;
   std::chrono::milliseconds timeout{10000};
 };
 

@@ -8,6 +8,9 @@
 //   ROVNICE_E2E_TIMEOUT  seconds a run may take before it is killed and fails (default 10)
 //   ROVNICE_STDERR_NOISE  lines of standard error that start with this text are the
 //                      emulator's own ("wine: " under Wine) and are dropped before comparing
+//   ROVNICE_NULL_HANDLES  a launcher, with its leading words, that starts the program
+//                      without the standard handles named in its last argument
+//                      ("input,output"); cases with closed handles run through it
 #include <signal.h>
 
 #include <algorithm>
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
   settings.timeoutSeconds = std::atoi(Environment("ROVNICE_E2E_TIMEOUT", "10").c_str());
   if (settings.timeoutSeconds <= 0) settings.timeoutSeconds = 10;
   settings.stderrNoise = Environment("ROVNICE_STDERR_NOISE", "");
+  settings.nullHandles = SplitWords(Environment("ROVNICE_NULL_HANDLES", ""));
   const std::filesystem::path folder = Environment("ROVNICE_E2E_CASES", ROVNICE_E2E_CASE_DIR);
 
   try {

@@ -1,33 +1,45 @@
 #!/usr/bin/env bash
-# Windows: the 32-bit console program our users run, built with mingw-w64 and
-# checked for its form; then the end-to-end cases through the native runner under
-# Wine. A kernel without 32-bit support cannot run 32-bit Wine at a usable speed
-# (it needs qemu-i386, minutes per start), so there the same sources built as a
-# 64-bit Windows program stand in, run by 64-bit Wine: the same Win32 services, the
-# same software arithmetic, the same bytes.
+# Windows: the 32-bit console program our users run (build-win32/rovnice.exe,
+# mingw-w64 i686), checked for its form and run under 32-bit Wine through the
+# end-to-end cases and random dialogues against the native program. Beside it the
+# same sources built as a 64-bit program (build-win64) run the whole suite under
+# 64-bit Wine: the same Win32 services and the same software arithmetic at native
+# speed on any kernel. Where the kernel cannot run 32-bit programs itself, they start
+# through qemu-i386 (.ci/install-deps registers it); then only rovnice.exe's own
+# process is emulated, as the prefix and Wine's services are 64-bit.
+#
+# Environment: ROVNICE_CROSS_COUNT (dialogues for the 64-bit program, 300),
+# ROVNICE_CROSS32_COUNT (for the 32-bit one: 300, or 40 under emulation),
+# ROVNICE_WIN32_FILTER (a --gtest_filter for the 32-bit run, for quick local runs).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 runner=${ROVNICE_E2E_RUNNER:-$root/build/tests/e2e/rovnice_e2e}
 jobs=$(nproc)
 
+skip() { echo "skipped: $*"; exit 77; }
 for tool in i686-w64-mingw32-g++ x86_64-w64-mingw32-g++; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed (bash .ci/install-deps)"
-    exit 0
-  fi
+  command -v "$tool" >/dev/null || skip "$tool is not installed (bash .ci/install-deps)"
 done
+wine32=/usr/lib/wine/wine
+wine64=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
+[ -x "$wine64" ] || skip "64-bit Wine is not installed (bash .ci/install-deps)"
 
-build_windows() {  # build_windows DIR TOOLCHAIN
-  # There is no GoogleTest for mingw here: the unit tests run in the other builds.
-  cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Release -DROVNICE_TESTS=OFF \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$2.cmake" >/dev/null
+build_windows() {  # build_windows DIR SOURCE TOOLCHAIN [CMAKE ARGUMENTS...]
+  cmake -S "$2" -B "$1" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$3.cmake" "${@:4}" >/dev/null
   cmake --build "$1" -j"$jobs"
 }
-build_windows build-win32 mingw-w64-i686
-build_windows build-win64 mingw-w64-x86_64
+# There is no GoogleTest for mingw here: the unit tests run in the other builds.
+build_windows build-win32 . mingw-w64-i686 -DROVNICE_TESTS=OFF
+build_windows build-win64 . mingw-w64-x86_64 -DROVNICE_TESTS=OFF
+# The launcher that starts a program without some of its standard handles.
+build_windows build-win64/test-tools tests/windows mingw-w64-x86_64
+launcher=$root/build-win64/test-tools/null-handles.exe
 
 exe32=$root/build-win32/rovnice.exe
+exe64=$root/build-win64/rovnice.exe
 file "$exe32" | grep -q 'PE32 executable (console) Intel 80386' ||
   { echo "rovnice.exe is not a 32-bit console program"; exit 1; }
 # The runtime is linked in: only the system's own DLLs may be imported.
@@ -39,41 +51,85 @@ for dll in $(i686-w64-mingw32-objdump -p "$exe32" | awk '/DLL Name/ {print toupp
 done
 echo "build-win32/rovnice.exe: $(file -b "$exe32")"
 
-# Which Wine runs the suite: 32-bit where this kernel runs 32-bit programs itself.
-# (32-bit programs that only start through qemu-i386's binfmt entry count as not running.)
-emulated() { grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386; }
-if ! emulated && /usr/lib/wine/wine --version >/dev/null 2>&1 && [ -z "${ROVNICE_WIN64_ONLY:-}" ]; then
-  wine=/usr/lib/wine/wine; wineserver=/usr/lib/wine/wineserver32
-  exe=$exe32; prefix=$root/build-win32/wineprefix
-elif [ -x /usr/lib/wine/wine64 ]; then
-  wine=/usr/lib/wine/wine64; wineserver=/usr/lib/wine/wineserver64
-  exe=$root/build-win64/rovnice.exe; prefix=$root/build-win64/wineprefix
-  echo "32-bit programs do not run natively here: the end-to-end cases run build-win64/rovnice.exe under 64-bit Wine"
-else
-  echo "skipped: no Wine that runs here (bash .ci/install-deps)"
-  exit 0
-fi
-
+# One prefix for both programs, a 64-bit one, made and served by the native 64-bit
+# Wine; no Mono or Gecko prompts, no menu entries, no debugger.
 export WINEDEBUG=-all
-export WINEPREFIX=$prefix
-# No Mono or Gecko prompts, no menu entries, and no debugger: an unhandled failure
-# asks the last-chance filter, which must answer without starting winedbg.
+export WINEPREFIX=$root/build-win64/wineprefix
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
+# Under qemu-i386 (7.2) Wine's start-up reserves the address space by trial, and each
+# mmap that misses costs a search through the emulated space: about 35 s of emulation
+# per start with the usual 4 GiB, 3 s with 2 GiB + 16 MiB (with 2 GiB + 1 MiB or less
+# Wine does not start). A kernel that runs 32-bit programs itself ignores this.
+export QEMU_RESERVED_VA=0x81000000
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 if [ ! -e "$WINEPREFIX/system.reg" ]; then
   started=$(date +%s)
-  "$wine" wineboot -i >/dev/null 2>&1 || echo "wineboot ended with $?"
+  "$wine64" wineboot -i >/dev/null 2>&1 || echo "wineboot ended with $?"
   "$wineserver" -w
   [ -e "$WINEPREFIX/system.reg" ] || { echo "no Wine prefix made"; exit 1; }
   echo "Wine prefix made in $(( $(date +%s) - started )) s"
 fi
 # One server for all the runs.
 "$wineserver" -p
+# An unhandled failure asks the last-chance filter, which starts the debugger that
+# the AeDebug key names. A name that is no program lets it answer at once, without
+# starting a process (one more emulated 32-bit start otherwise); for the filter's
+# answer that is the same as a debugger that does not come.
+for view in 64 32; do
+  "$wine64" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+    /v Debugger /d no-debugger /f /reg:$view >/dev/null
+done
 
-# Wine itself says "wine: ..." on the program's standard error when a failure
-# goes unhandled; those lines are not the program's.
-ROVNICE_COMMAND="$wine $exe" ROVNICE_PLATFORM=windows ROVNICE_STDERR_NOISE="wine: " \
-  ROVNICE_E2E_TIMEOUT="${ROVNICE_E2E_TIMEOUT:-60}" "$runner"
+windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
+
+# run_cases LABEL SHARDS WINE EXE [RUNNER ARGUMENTS...]: the end-to-end cases in
+# SHARDS runners at once; each case's line in the logs, then one count.
+run_cases() {
+  local label=$1 shards=$2 wine=$3 exe=$4 logs status=0 i
+  shift 4
+  logs=$(mktemp -d)
+  for ((i = 0; i < shards; i++)); do
+    GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i \
+      ROVNICE_COMMAND="$wine $exe" ROVNICE_NULL_HANDLES="$wine64 $launcher $(windows_path "$exe")" \
+      ROVNICE_PLATFORM=windows ROVNICE_STDERR_NOISE="wine: " "$runner" "$@" >"$logs/$i" 2>&1 &
+  done
+  for ((i = 0; i < shards; i++)); do wait -n || status=1; done
+  cat "$logs"/*
+  # Lines of single tests end with their time; the closing lists do not.
+  local passed failed skipped
+  passed=$(cat "$logs"/* | grep -c '^\[       OK \]' || true)
+  failed=$(cat "$logs"/* | grep -c '^\[  FAILED  \] .*([0-9]* ms)$' || true)
+  skipped=$(cat "$logs"/* | grep -c '^\[  SKIPPED \] .*([0-9]* ms)$' || true)
+  rm -rf "$logs"
+  echo "$label: $passed passed, $failed failed, $skipped skipped"
+  return $status
+}
+
+echo "== build-win64/rovnice.exe under 64-bit Wine: every case"
+started=$(date +%s)
+ROVNICE_E2E_TIMEOUT=${ROVNICE_E2E_TIMEOUT:-60} run_cases "64-bit rovnice.exe" 1 "$wine64" "$exe64"
+tools/cross-check "${ROVNICE_CROSS_COUNT:-300}" "$wine64" "$exe64"
+echo "64-bit cases and dialogues in $(( $(date +%s) - started )) s"
+
+echo "== build-win32/rovnice.exe under 32-bit Wine"
+"$wine32" --version >/dev/null 2>&1 ||
+  skip "32-bit programs do not start here, so the real rovnice.exe did not run (bash .ci/install-deps)"
+if grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386; then
+  echo "32-bit programs start through qemu-i386: a few seconds of emulation each"
+  # Wine's console delivers Ctrl+C by a signal that qemu-i386 does not survive (any
+  # 32-bit console program ends by SIGSEGV there); the 64-bit run above has the case.
+  filter=${ROVNICE_WIN32_FILTER:--output_channel.interrupt_while_waiting}
+  shards=$jobs cross32=${ROVNICE_CROSS32_COUNT:-40} timeout=120
+else
+  filter=${ROVNICE_WIN32_FILTER:-*}
+  shards=1 cross32=${ROVNICE_CROSS32_COUNT:-300} timeout=60
+fi
+started=$(date +%s)
+ROVNICE_E2E_TIMEOUT=${ROVNICE_E2E_TIMEOUT:-$timeout} \
+  run_cases "32-bit rovnice.exe" "$shards" "$wine32" "$exe32" --gtest_filter="$filter"
+echo "32-bit cases in $(( $(date +%s) - started )) s"
 
 # Beyond the cases: random dialogues give the native program's very bytes.
-tools/cross-check "${ROVNICE_CROSS_COUNT:-300}" "$wine" "$exe"
+started=$(date +%s)
+tools/cross-check "$cross32" "$wine32" "$exe32"
+echo "32-bit dialogues in $(( $(date +%s) - started )) s"

@@ -43,6 +43,22 @@ std::u16string StartPathName() {
   return path;
 }
 
+// The registers handed to the filter with the failure.
+#if defined(__i386__) || defined(_M_IX86)
+// The x86 RtlCaptureContext reads its caller's frame through EBP, which an optimised
+// build does not keep as a frame pointer: with any other value in EBP it faults.
+// The control registers are filled here instead, with the failure's own address.
+void CaptureFailureContext(CONTEXT& context, const void* codeAddress) {
+  const auto frame = reinterpret_cast<DWORD>(__builtin_frame_address(0));
+  context.ContextFlags = CONTEXT_CONTROL;
+  context.Eip = reinterpret_cast<DWORD>(codeAddress);
+  context.Ebp = frame;
+  context.Esp = frame;
+}
+#else
+void CaptureFailureContext(CONTEXT& context, const void*) { RtlCaptureContext(&context); }
+#endif
+
 }  // namespace
 
 void PrepareProcess(const char* programPath) {
@@ -77,7 +93,7 @@ bool LastChanceFilterGoesOn(std::uint32_t faultCode, const void* codeAddress) {
   record.ExceptionFlags = EXCEPTION_NONCONTINUABLE;
   record.ExceptionAddress = const_cast<void*>(codeAddress);
   CONTEXT context{};
-  RtlCaptureContext(&context);
+  CaptureFailureContext(context, codeAddress);
   EXCEPTION_POINTERS pointers{&record, &context};
   // EXCEPTION_CONTINUE_SEARCH (0): a debugger wants the failure; we step aside.
   return UnhandledExceptionFilter(&pointers) != EXCEPTION_CONTINUE_SEARCH;
