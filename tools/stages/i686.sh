@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Linux i686: cross build (static), every unit and differential test under
-# qemu-i386, then the end-to-end cases through the native runner and random
-# dialogues against the native program. This is the build with 32-bit addresses and
-# no 128-bit integers, as the Windows program has, so those paths run on every run.
-# qemu-i386 is named on every command: a binfmt entry may or may not be there.
+# Linux i686: cross build (static), every unit and differential test, then the
+# end-to-end cases through the native runner and random dialogues against the native
+# program. This is the build with 32-bit addresses and no 128-bit integers, as the
+# Windows program has, so those paths run on every run. Where the kernel runs 32-bit
+# programs itself they run as they are, and the differential tests compare with the
+# processor's own x87 unit; elsewhere qemu-i386 is named on every command (a binfmt
+# entry may or may not be there) and the reference is qemu's emulation of the unit.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -28,18 +30,33 @@ if ! grep -q '^#define __SIZEOF_POINTER__ 4$' <<<"$predefined" ||
   exit 1
 fi
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
+# Natively only when no binfmt entry would hand the program to qemu-i386 anyway.
+probe=$(mktemp -d)
+trap 'rm -rf "$probe"' EXIT
+echo 'int main(void) { return 42; }' >"$probe/probe.c"
+i686-linux-gnu-gcc -static -o "$probe/probe" "$probe/probe.c"
+native=OFF
+if ! grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386; then
+  status=0; "$probe/probe" 2>/dev/null || status=$?
+  [ "$status" -eq 42 ] && native=ON
+fi
+if [ "$native" = ON ]; then
+  run=(); echo "32-bit programs run natively here: no emulator, the processor's x87 unit as reference"
+else
+  run=(qemu-i386); echo "32-bit programs run under qemu-i386 here"
+fi
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DROVNICE_I686_NATIVE="$native" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/i686-linux-gnu.cmake"
 cmake --build "$build" -j"$jobs"
 file "$build/rovnice" | grep -q 'ELF 32-bit LSB executable, Intel 80386.*statically linked' ||
   { echo "build-i686/rovnice is not a static 32-bit x86 program"; exit 1; }
 
-# long double is the x87 format here too, so the differential tests run, against
-# qemu's emulation of the x87 unit.
+# long double is the x87 format here too, so the differential tests run.
 ctest --test-dir "$build" --output-on-failure -j"$jobs" -L 'unit|differential'
 
-ROVNICE_COMMAND="qemu-i386 $build/rovnice" ROVNICE_PLATFORM=linux \
+ROVNICE_COMMAND="${run[*]} $build/rovnice" ROVNICE_PLATFORM=linux \
   ROVNICE_E2E_TIMEOUT="${ROVNICE_E2E_TIMEOUT:-30}" "$runner"
 
 # Beyond the cases: random dialogues give the native program's very bytes.
-tools/cross-check "${ROVNICE_CROSS_COUNT:-500}" qemu-i386 "$build/rovnice"
+tools/cross-check "${ROVNICE_CROSS_COUNT:-500}" "${run[@]}" "$build/rovnice"
