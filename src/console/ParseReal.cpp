@@ -5,9 +5,12 @@
 #include <limits>
 
 #include "console/ScaleByPowerOfTen.h"
+#include "platform/internal/RoundToNearestEven.h"
 
 namespace rovnice {
 namespace {
+
+using platform::internal::RoundingIncrement;
 
 constexpr Real80 kPlusZero{0, 0};
 
@@ -22,7 +25,7 @@ constexpr std::uint32_t DigitValue(char c) { return static_cast<std::uint32_t>(c
 // R of the digit loop: R := R * 10, then R := R + d, each a rounded Real80
 // operation. While R * 10 + d stays below 2^64 both steps are exact, so the digits
 // gather in an integer. Beyond that R is kept as significand * 2^exponent and each
-// step is rounded here, to nearest with ties to even, exactly as the Real80
+// step is rounded here by Real80's own rule (RoundingIncrement), as the Real80
 // multiply and add round it: R lies between 2^60 and 10^64, so neither step can
 // leave the normal range, and each result is the exact one rounded once.
 class DigitAccumulator {
@@ -68,18 +71,16 @@ class DigitAccumulator {
       significand_ = low;
       return;
     }
-    std::uint64_t kept = (high << (64 - dropped)) | (low >> dropped);
-    const std::uint64_t rest = low & ((std::uint64_t{1} << dropped) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+    const std::uint64_t kept = (high << (64 - dropped)) | (low >> dropped);
     exponent_ += dropped;
-    if (rest > half || (rest == half && (kept & 1u) != 0)) {
-      ++kept;
-      if (kept == 0) {  // carried out: 2^64
-        kept = std::uint64_t{1} << 63;
-        ++exponent_;
-      }
+    // The dropped bits brought to the top of a word, as the rule takes them.
+    const std::uint64_t rounded = kept + RoundingIncrement(kept, low << (64 - dropped));
+    if (rounded == 0) {  // carried out: 2^64
+      significand_ = std::uint64_t{1} << 63;
+      ++exponent_;
+      return;
     }
-    significand_ = kept;
+    significand_ = rounded;
   }
 
   std::uint64_t small_ = 0;
