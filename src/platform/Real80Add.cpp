@@ -118,20 +118,17 @@ Real80 AddFinite(Real80 a, Real80 b, bool negative, bool subtract, FaultSet& fau
   // overlap them, so (low ^ mask) is the rotation ^ (high ^ mask).
   const std::uint64_t mask = 0 - subtract;
   const std::uint64_t highAddend = (smaller >> distance) ^ mask;
-  const std::uint64_t sum = larger + highAddend;
   std::uint64_t extra = 0;
   const bool carryIn = __builtin_add_overflow(std::rotr(smaller, static_cast<int>(distance)) ^ highAddend, subtract,
                                               &extra);
-  const std::uint64_t kept = sum + (carryIn ? 1u : 0u);
+  const std::uint64_t kept = larger + highAddend + (carryIn ? 1u : 0u);
   // A carry out of bit 63 (the shifted operand is below 2^63, so the wrapped sum is
   // too), a cancelled top bit, or an all-ones sum that rounding could carry out:
   // the kept part is not in [2^63, 2^64 - 2].
   if (static_cast<std::int64_t>(kept) > -2) [[unlikely]] {
     return AddNormalRare(larger, signExponent, smaller, distance, subtract != 0, faults);
   }
-  // The rounding need not wait for the carry in: a carry into the kept part leaves
-  // the dropped bits zero, and then nothing rounds whatever the kept part's last bit.
-  return Real80{kept + RoundingIncrement(sum, extra), signExponent};
+  return Real80{kept + RoundingIncrement(kept, extra), signExponent};
 }
 
 // a - b is a + (-b), but for a NaN b, which keeps its own sign (also in the choice
