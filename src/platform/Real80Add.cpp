@@ -49,8 +49,8 @@ Real80 AddFinite(Real80 a, Real80 b, bool negative, bool subtract, FaultSet& fau
   return AddAligned(negative, exponent, larger, smaller, exponent - exponentB, subtract, faults);
 }
 
-// Special operands and the cases the fast path below leaves; kept out of line so
-// that the fast path needs no saved registers.
+// Special operands and denormals, with b's sign as it enters (Subtract flips it);
+// kept out of line so that the fast path needs no saved registers.
 [[gnu::noinline]] Real80 AddSignedGeneral(Real80 a, Real80 b, bool negativeB, FaultSet& faults) {
   if (IsNaNOrRejected(a) || IsNaNOrRejected(b)) return NaNResult(a, b, faults);
   const bool negativeA = a.IsNegative();
@@ -66,7 +66,7 @@ Real80 AddFinite(Real80 a, Real80 b, bool negative, bool subtract, FaultSet& fau
   return AddFinite(a, b, negativeA, negativeA != negativeB, faults);
 }
 
-// The general path for Add.
+// The general path for Add, with one argument fewer for the fast path to set up.
 [[gnu::noinline]] Real80 AddGeneral(Real80 a, Real80 b, FaultSet& faults) {
   return AddSignedGeneral(a, b, b.IsNegative(), faults);
 }
@@ -100,6 +100,8 @@ Real80 AddFinite(Real80 a, Real80 b, bool negative, bool subtract, FaultSet& fau
       (a.significand & b.significand & kIntegerBit) == 0) [[unlikely]] {
     return AddGeneral(a, b, faults);
   }
+  // The same order twice: as a mask for arithmetic, and as a condition for the two
+  // selects, which compile to conditional moves.
   const auto difference = static_cast<std::int64_t>(exponentA - exponentB);
   const auto bLarger = static_cast<std::uint64_t>(difference >> 63);  // all ones or zero
   const std::uint64_t distance = (static_cast<std::uint64_t>(difference) ^ bLarger) - bLarger;
@@ -128,6 +130,7 @@ Real80 AddFinite(Real80 a, Real80 b, bool negative, bool subtract, FaultSet& fau
   if (static_cast<std::int64_t>(kept) > -2) [[unlikely]] {
     return AddNormalRare(larger, signExponent, smaller, distance, subtract != 0, faults);
   }
+  // A carry in leaves no dropped bits, so the kept part rounds the same after it.
   return Real80{kept + RoundingIncrement(kept, extra), signExponent};
 }
 
