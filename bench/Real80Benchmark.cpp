@@ -1,6 +1,7 @@
-// Real80 arithmetic beside the machine's own x87 unit on the same operands. A batch
-// runs independent operations (throughput); a chain feeds each result into the next
-// operation (latency). Long double serves only as the yardstick for speed here.
+// Real80 arithmetic beside the machine's own x87 unit on the same operands, and
+// Real80's add beside its multiply. A batch runs independent operations
+// (throughput); a chain feeds each result into the next operation (latency). Long
+// double serves only as the yardstick for speed here.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -172,7 +173,10 @@ int main(int argc, char** argv) {
           {"divide, chain", "Real80DivideChain", "X87DivideChain", 3.0},
           {"divide, checked operator, batch", "Real80CheckedDivideBatch", "X87DivideBatch", 3.0},
           {"add, batch", "Real80AddBatch", "X87AddBatch", 3.0},
-          {"add, chain", "Real80AddChain", "X87AddChain", 3.0},
+          // Add keeps up with Real80's own multiply, and stays within twice the x87
+          // unit's latency.
+          {"add, batch / Real80 multiply, batch", "Real80AddBatch", "Real80MultiplyBatch", 1.3},
+          {"add, chain", "Real80AddChain", "X87AddChain", 2.0},
           {"add, checked operator, batch", "Real80CheckedAddBatch", "X87AddBatch", 3.0},
       });
 }

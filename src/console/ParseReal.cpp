@@ -5,9 +5,12 @@
 #include <limits>
 
 #include "console/ScaleByPowerOfTen.h"
+#include "platform/internal/RoundToNearestEven.h"
 
 namespace rovnice {
 namespace {
+
+using platform::internal::RoundingIncrement;
 
 // Exponent digits beyond this no longer change the result: with fewer than 4932
 // digits before the exponent, exponent - fractionDigits lies beyond kScaleLimit on
@@ -21,10 +24,10 @@ constexpr std::uint32_t DigitValue(char c) { return static_cast<std::uint32_t>(c
 // The value of the digits so far: for each digit d, value * 10, then that + d, each
 // a rounded Real80 operation. While value * 10 + d stays below 2^64 both steps are
 // exact, so the digits gather in an integer. Beyond that the value is kept as
-// significand * 2^exponent and each step is rounded here, to nearest with ties to
-// even, exactly as the Real80 multiply and add round it: the value lies between 2^60
-// and 10^4931, so neither step can leave the normal range, and each result is the
-// exact one rounded once.
+// significand * 2^exponent and each step is rounded here by Real80's own rule
+// (RoundingIncrement), exactly as the Real80 multiply and add round it: the value
+// lies between 2^60 and 10^4931, so neither step can leave the normal range, and
+// each result is the exact one rounded once.
 class DigitAccumulator {
  public:
   void Append(std::uint32_t digit) {
@@ -68,18 +71,16 @@ class DigitAccumulator {
       significand_ = low;
       return;
     }
-    std::uint64_t kept = (high << (64 - dropped)) | (low >> dropped);
-    const std::uint64_t rest = low & ((std::uint64_t{1} << dropped) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+    const std::uint64_t kept = (high << (64 - dropped)) | (low >> dropped);
     exponent_ += dropped;
-    if (rest > half || (rest == half && (kept & 1u) != 0)) {
-      ++kept;
-      if (kept == 0) {  // carried out: 2^64
-        kept = std::uint64_t{1} << 63;
-        ++exponent_;
-      }
+    // The dropped bits brought to the top of a word, as the rule takes them.
+    const std::uint64_t rounded = kept + RoundingIncrement(kept, low << (64 - dropped));
+    if (rounded == 0) {  // carried out: 2^64
+      significand_ = std::uint64_t{1} << 63;
+      ++exponent_;
+      return;
     }
-    significand_ = kept;
+    significand_ = rounded;
   }
 
   std::uint64_t small_ = 0;

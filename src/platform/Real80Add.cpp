@@ -1,4 +1,5 @@
 // Add and Subtract: FADD and FSUB.
+#include <bit>
 #include <utility>
 
 #include "platform/Real80.h"
@@ -10,48 +11,46 @@ namespace {
 
 using namespace platform::internal;
 
-Real80 AddMagnitudes(Real80 a, Real80 b, bool negative, FaultSet& faults) {
-  int exponent = EffectiveExponent(a);
-  int exponentB = EffectiveExponent(b);
-  std::uint64_t significandA = a.significand;
-  std::uint64_t significandB = b.significand;
-  if (exponent < exponentB) {
-    std::swap(exponent, exponentB);
-    std::swap(significandA, significandB);
+// The core of both paths: `larger` at `exponent` plus or minus `smaller`, which lies
+// `distance` places below it, with what falls beyond 64 places folded into a sticky
+// bit. A sum that carries out of bit 63 goes one place right; a difference that
+// cancels leading bits, one or many, comes back to bit 63 by its count of leading
+// zeros (in NormaliseRoundPack). Only equal exponents can make the difference
+// negative: the result then takes the other sign. Equal operands give +0.
+Real80 AddAligned(bool negative, int exponent, std::uint64_t larger, std::uint64_t smaller, int distance,
+                  bool subtract, FaultSet& faults) {
+  const Uint128 aligned = ShiftRightJam(smaller, 0, distance);
+  if (!subtract) {
+    const std::uint64_t sum = larger + aligned.high;
+    if (sum >= larger) return NormaliseRoundPack(negative, exponent, sum, aligned.low, faults);
+    // One place to the right, the bit that leaves the low word kept as sticky.
+    const Uint128 carried = ShiftRightJam(sum, aligned.low, 1);
+    return RoundPack(negative, exponent + 1, carried.high | kIntegerBit, carried.low, faults);
   }
-  const Uint128 aligned = ShiftRightJam(significandB, 0, exponent - exponentB);
-  std::uint64_t sum = significandA + aligned.high;
-  std::uint64_t extra = aligned.low;
-  if (sum < significandA) {
-    // Carry out of bit 63: one place to the right.
-    const Uint128 carried = ShiftRightJam(sum, extra, 1);
-    sum = carried.high | kIntegerBit;
-    extra = carried.low;
-    ++exponent;
-  }
-  return NormaliseRoundPack(negative, exponent, sum, extra, faults);
-}
-
-Real80 SubtractMagnitudes(Real80 a, Real80 b, bool negative, FaultSet& faults) {
-  int exponent = EffectiveExponent(a);
-  int exponentB = EffectiveExponent(b);
-  std::uint64_t significandA = a.significand;
-  std::uint64_t significandB = b.significand;
-  if (exponent == exponentB && significandA == significandB) return Zero(false);
-  if (exponent < exponentB || (exponent == exponentB && significandA < significandB)) {
-    std::swap(exponent, exponentB);
-    std::swap(significandA, significandB);
-    negative = !negative;
-  }
-  // (significandA:0) - aligned, as one 128-bit subtraction.
-  const Uint128 aligned = ShiftRightJam(significandB, 0, exponent - exponentB);
+  if (larger < aligned.high) return NormaliseRoundPack(!negative, exponent, aligned.high - larger, 0, faults);
+  // (larger:0) - aligned, as one 128-bit subtraction.
+  const std::uint64_t difference = larger - aligned.high - (aligned.low != 0 ? 1u : 0u);
   const std::uint64_t extra = 0 - aligned.low;
-  const std::uint64_t difference = significandA - aligned.high - (aligned.low != 0 ? 1u : 0u);
+  if ((difference | extra) == 0) return Zero(false);
   return NormaliseRoundPack(negative, exponent, difference, extra, faults);
 }
 
-// Special operands and the cases the fast path below leaves; kept out of line so
-// that the fast path needs no saved registers.
+// Finite operands, denormals included: a denormal stands at exponent 1.
+Real80 AddFinite(Real80 a, Real80 b, bool negative, bool subtract, FaultSet& faults) {
+  int exponent = EffectiveExponent(a);
+  int exponentB = EffectiveExponent(b);
+  std::uint64_t larger = a.significand;
+  std::uint64_t smaller = b.significand;
+  if (exponent < exponentB) {
+    std::swap(exponent, exponentB);
+    std::swap(larger, smaller);
+    negative = subtract ? !negative : negative;
+  }
+  return AddAligned(negative, exponent, larger, smaller, exponent - exponentB, subtract, faults);
+}
+
+// Special operands and denormals, with b's sign as it enters (Subtract flips it);
+// kept out of line so that the fast path needs no saved registers.
 [[gnu::noinline]] Real80 AddSignedGeneral(Real80 a, Real80 b, bool negativeB, FaultSet& faults) {
   if (IsNaNOrRejected(a) || IsNaNOrRejected(b)) return NaNResult(a, b, faults);
   const bool negativeA = a.IsNegative();
@@ -64,58 +63,82 @@ Real80 SubtractMagnitudes(Real80 a, Real80 b, bool negative, FaultSet& faults) {
   }
   if (IsInfinity(b)) return Infinity(negativeB);
   if (IsZero(a) && IsZero(b)) return Zero(negativeA && negativeB);
-  if (negativeA == negativeB) return AddMagnitudes(a, b, negativeA, faults);
-  return SubtractMagnitudes(a, b, negativeA, faults);
+  return AddFinite(a, b, negativeA, negativeA != negativeB, faults);
 }
 
-// The fast path for two normal operands whose exponents differ by less than 64 (by at
-// least 2 when the signs differ): the aligned smaller significand loses nothing
-// beyond `extra`, and the result needs at most a one-place shift before rounding.
-// Everything else goes to the general path.
-Real80 AddSigned(Real80 a, Real80 b, bool negativeB, FaultSet& faults) {
-  if (!BothNormal(a, b)) return AddSignedGeneral(a, b, negativeB, faults);
-  int exponent = a.BiasedExponent();
-  int exponentB = b.BiasedExponent();
-  std::uint64_t significandA = a.significand;
-  std::uint64_t significandB = b.significand;
-  bool negative = a.IsNegative();
-  if (exponent < exponentB) {
-    std::swap(exponent, exponentB);
-    std::swap(significandA, significandB);
-    negative = negativeB;
-  }
-  const auto distance = static_cast<unsigned>(exponent - exponentB);
-  if (distance >= 64) return AddSignedGeneral(a, b, negativeB, faults);
-  const std::uint64_t alignedHigh = significandB >> distance;
-  const std::uint64_t alignedLow = distance == 0 ? 0 : significandB << (64 - distance);
+// The general path for Add, with one argument fewer for the fast path to set up.
+[[gnu::noinline]] Real80 AddGeneral(Real80 a, Real80 b, FaultSet& faults) {
+  return AddSignedGeneral(a, b, b.IsNegative(), faults);
+}
 
-  if (a.IsNegative() == negativeB) {
-    const std::uint64_t sum = significandA + alignedHigh;
-    const std::uint64_t carry = sum < significandA ? 1u : 0u;
-    // On a carry out of bit 63 everything moves one place right; the bit that leaves
-    // extra stays as sticky.
-    const std::uint64_t significand = (sum >> carry) | (carry << 63);
-    const std::uint64_t extra = carry != 0 ? (sum << 63) | (alignedLow >> 1) | (alignedLow & 1u) : alignedLow;
-    exponent += static_cast<int>(carry);
-    if (!InNormalRange(exponent)) return AddSignedGeneral(a, b, negativeB, faults);
-    return RoundPackNormal(negative, exponent, significand, extra);
-  }
-
-  // Cancellation may need a long shift.
-  if (distance < 2) return AddSignedGeneral(a, b, negativeB, faults);
-  // (significandA:0) - aligned: at least 2^63 - 2^62, so the top bit is 63 or 62.
-  const std::uint64_t extra = 0 - alignedLow;
-  const std::uint64_t difference = significandA - alignedHigh - (alignedLow != 0 ? 1u : 0u);
-  const std::uint64_t shift = 1u - (difference >> 63);
-  exponent -= static_cast<int>(shift);
-  if (!InNormalRange(exponent)) return AddSignedGeneral(a, b, negativeB, faults);
-  return RoundPackNormal(negative, exponent, (difference << shift) | ((extra >> 63) & shift), extra << shift);
+// Two normal operands that the fast path below leaves: a sum that carries out of
+// bit 63, a difference that cancels leading bits or comes out negative, equal
+// exponents, a gap of 64 or more, an all-ones significand that rounding carries
+// out. `larger` is the significand of the operand with the larger exponent and
+// `signExponent` its sign and exponent field; `smaller` lies `distance` places below.
+[[gnu::noinline]] Real80 AddNormalRare(std::uint64_t larger, std::uint64_t signExponent, std::uint64_t smaller,
+                                       std::uint64_t distance, bool subtract, FaultSet& faults) {
+  return AddAligned((signExponent & 0x8000u) != 0, static_cast<int>(signExponent & 0x7FFFu), larger, smaller,
+                    static_cast<int>(distance), subtract, faults);
 }
 
 }  // namespace
 
-Real80 Add(Real80 a, Real80 b, FaultSet& faults) { return AddSigned(a, b, b.IsNegative(), faults); }
+// The fast path, for two normal operands. The one with the smaller exponent is
+// shifted to the other's and added to it, or subtracted as its two's complement, in
+// one 128-bit sum. Which operand is larger and whether the signs differ are as good
+// as random, so masks and selects choose, not branches. Mostly the sum has bit 63
+// set already and is rounded in place, keeping the larger operand's sign and
+// exponent; the other cases of two normal operands take AddNormalRare, special
+// operands and denormals the general path.
+[[gnu::noinline, gnu::aligned(64)]] Real80 Add(Real80 a, Real80 b, FaultSet& faults) {
+  // Normal: exponent fields 1 to 0x7FFE, integer bits set. (BothNormal says the
+  // same; spelled out on the masked fields, which the code below reuses.)
+  const std::uint64_t exponentA = a.signExponent & 0x7FFFu;
+  const std::uint64_t exponentB = b.signExponent & 0x7FFFu;
+  if (exponentA - 1 >= kMaxExponent - 1 || exponentB - 1 >= kMaxExponent - 1 ||
+      (a.significand & b.significand & kIntegerBit) == 0) [[unlikely]] {
+    return AddGeneral(a, b, faults);
+  }
+  // The same order twice: as a mask for arithmetic, and as a condition for the two
+  // selects, which compile to conditional moves.
+  const auto difference = static_cast<std::int64_t>(exponentA - exponentB);
+  const auto bLarger = static_cast<std::uint64_t>(difference >> 63);  // all ones or zero
+  const std::uint64_t distance = (static_cast<std::uint64_t>(difference) ^ bLarger) - bLarger;
+  const bool bIsLarger = exponentB > exponentA;
+  const std::uint64_t larger = bIsLarger ? b.significand : a.significand;
+  const std::uint64_t smaller = bIsLarger ? a.significand : b.significand;
+  const std::uint64_t differ = a.signExponent ^ b.signExponent;
+  const auto signExponent = static_cast<std::uint16_t>(a.signExponent ^ (differ & bLarger));
+  const std::uint64_t subtract = (differ >> 15) & 1u;
+  if (distance - 1 >= 63) [[unlikely]] {
+    return AddNormalRare(larger, signExponent, smaller, distance, subtract != 0, faults);
+  }
+  // (larger:0) + ((high:low) ^ mask) + subtract: the smaller operand shifted into
+  // (high:low) and added, or its two's complement added. Rotating right by the
+  // distance puts the bits shifted out on top of the bits that stay, which do not
+  // overlap them, so (low ^ mask) is the rotation ^ (high ^ mask).
+  const std::uint64_t mask = 0 - subtract;
+  const std::uint64_t highAddend = (smaller >> distance) ^ mask;
+  std::uint64_t extra = 0;
+  const bool carryIn = __builtin_add_overflow(std::rotr(smaller, static_cast<int>(distance)) ^ highAddend, subtract,
+                                              &extra);
+  const std::uint64_t kept = larger + highAddend + (carryIn ? 1u : 0u);
+  // A carry out of bit 63 (the shifted operand is below 2^63, so the wrapped sum is
+  // too), a cancelled top bit, or an all-ones sum that rounding could carry out:
+  // the kept part is not in [2^63, 2^64 - 2].
+  if (static_cast<std::int64_t>(kept) > -2) [[unlikely]] {
+    return AddNormalRare(larger, signExponent, smaller, distance, subtract != 0, faults);
+  }
+  // A carry in leaves no dropped bits, so the kept part rounds the same after it.
+  return Real80{kept + RoundingIncrement(kept, extra), signExponent};
+}
 
-Real80 Subtract(Real80 a, Real80 b, FaultSet& faults) { return AddSigned(a, b, !b.IsNegative(), faults); }
+// a - b is a + (-b), but for a NaN b, which keeps its own sign (also in the choice
+// between two NaNs).
+Real80 Subtract(Real80 a, Real80 b, FaultSet& faults) {
+  if (IsNaN(b)) [[unlikely]] return AddSignedGeneral(a, b, !b.IsNegative(), faults);
+  return Add(a, Negate(b), faults);
+}
 
 }  // namespace rovnice

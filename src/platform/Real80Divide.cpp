@@ -8,6 +8,14 @@ using namespace platform::internal;
 
 namespace {
 
+// The dropped bits of a quotient, from what its division left over (a remainder below
+// the divisor): the guard bit when the remainder is at least half the divisor, the
+// sticky bit when it is neither zero nor exactly half.
+constexpr std::uint64_t DroppedBits(std::uint64_t remainder, std::uint64_t divisor) {
+  const std::uint64_t otherPart = divisor - remainder;
+  return (remainder >= otherPart ? kIntegerBit : 0u) | (remainder != 0 && remainder != otherPart ? 1u : 0u);
+}
+
 // Special operands, denormals and results at the edges of the range; kept out of
 // line so that the fast path needs no saved registers.
 [[gnu::noinline]] Real80 DivideGeneral(Real80 a, Real80 b, FaultSet& faults) {
@@ -43,17 +51,7 @@ namespace {
   } else {
     division = DivideWide(x.significand >> 1, x.significand << 63, y.significand);
   }
-  // The remainder against half the divisor gives the guard bit; anything else is sticky.
-  std::uint64_t extra = 0;
-  if (division.remainder != 0) {
-    const std::uint64_t otherPart = y.significand - division.remainder;
-    if (division.remainder < otherPart) {
-      extra = 1;
-    } else {
-      extra = division.remainder == otherPart ? kIntegerBit : kIntegerBit | 1u;
-    }
-  }
-  return RoundPack(negative, exponent, division.quotient, extra, faults);
+  return RoundPack(negative, exponent, division.quotient, DroppedBits(division.remainder, y.significand), faults);
 }
 
 }  // namespace
@@ -67,11 +65,8 @@ Real80 Divide(Real80 a, Real80 b, FaultSet& faults) {
     if (InNormalRange(exponent)) {
       const QuotientRemainder division =
           DivideWide(a.significand >> (1u - below), (a.significand << 63) & (below - 1u), b.significand);
-      // Nearest, ties to even: the remainder against the rest of the divisor tells
-      // below, at or above one half.
-      const std::uint64_t otherPart = b.significand - division.remainder;
-      const std::uint64_t increment = division.remainder + (division.quotient & 1u) > otherPart ? 1u : 0u;
-      return PackNormal(a.IsNegative() != b.IsNegative(), exponent, division.quotient, increment);
+      return RoundPackNormal(a.IsNegative() != b.IsNegative(), exponent, division.quotient,
+                             DroppedBits(division.remainder, b.significand));
     }
   }
   return DivideGeneral(a, b, faults);

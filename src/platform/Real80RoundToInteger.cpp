@@ -20,8 +20,7 @@ Real80 RoundToInteger(Real80 x, FaultSet& faults) {
   if (unbiased < -1) return Zero(x.IsNegative());  // below one half
 
   const Uint128 split = ShiftRightJam(n.significand, 0, 63 - unbiased);
-  std::uint64_t integer = split.high;
-  if (RoundsUp(integer, split.low)) ++integer;
+  const std::uint64_t integer = split.high + RoundingIncrement(split.high, split.low);
   if (integer == 0) return Zero(x.IsNegative());
   const int shift = LeadingZeros(integer);
   return MakeReal80(x.IsNegative(), Real80::kBias + 63 - shift, integer << shift);

@@ -40,8 +40,7 @@ double NarrowToDouble(Real80 x, FaultSet& faults) {
   // 53 bits kept for a normal double; fewer, at the fixed scale 2^-1074, for a
   // subnormal one. A carry out of the kept bits moves into the exponent field.
   const Uint128 split = ShiftRightJam(n.significand, 0, exponent >= 1 ? 11 : 12 - exponent);
-  std::uint64_t kept = split.high;
-  if (RoundsUp(kept, split.low)) ++kept;
+  const std::uint64_t kept = split.high + RoundingIncrement(split.high, split.low);
   if (exponent < 1) return std::bit_cast<double>(sign | kept);
 
   const std::uint64_t biased = static_cast<std::uint64_t>(exponent) + (kept >> 53);

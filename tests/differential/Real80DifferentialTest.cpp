@@ -123,6 +123,58 @@ void CompareBinaryPatterns(const char* name, Operation operation, Reference refe
   }
 }
 
+// The pairs the add's fast path and its hand-offs live on, through Add and Subtract
+// alike: cancellation in true subtractions, and the exponent gaps around the
+// significand's width with both signs.
+struct SumCase {
+  const char* name;
+  Operation operation;
+  Reference reference;
+  SumPair kind;
+  bool oppositeSigns;
+  std::uint64_t seed;
+};
+
+class Real80SumDifferential : public Real80Differential, public ::testing::WithParamInterface<SumCase> {};
+
+TEST_P(Real80SumDifferential, MatchesTheX87Unit) {
+  const SumCase& c = GetParam();
+  Real80OperandGenerator generator(c.seed);
+  Tally tally(c.name);
+  for (int i = 0; i < kCasesPerOperation && tally.Running(); ++i) {
+    const OperandPair pair = generator.NextSumPair(c.kind, c.oppositeSigns);
+    FaultSet faults = 0;
+    const Real80 ours = c.operation(pair.a, pair.b, faults);
+    const X87Result expected = c.reference(pair.a, pair.b);
+    tally.Check(Hex(pair.a) + " " + Hex(pair.b), ours, faults, expected.value, expected.faults);
+  }
+}
+
+const SumCase kSumCases[] = {
+    {"add, cancelling", Add, X87Add, SumPair::Cancelling, true, 0x5EED0021},
+    {"subtract, cancelling", Subtract, X87Subtract, SumPair::Cancelling, false, 0x5EED0022},
+    {"add across gaps, same signs", Add, X87Add, SumPair::AcrossGaps, false, 0x5EED0023},
+    {"add across gaps, opposite signs", Add, X87Add, SumPair::AcrossGaps, true, 0x5EED0024},
+    {"subtract across gaps, same signs", Subtract, X87Subtract, SumPair::AcrossGaps, false, 0x5EED0025},
+    {"subtract across gaps, opposite signs", Subtract, X87Subtract, SumPair::AcrossGaps, true, 0x5EED0026},
+};
+
+std::string SumCaseName(const ::testing::TestParamInfo<SumCase>& info) {
+  std::string name;
+  bool upper = true;
+  for (const char* p = info.param.name; *p != '\0'; ++p) {
+    if (*p == ' ' || *p == ',') {
+      upper = true;
+    } else {
+      name += upper ? static_cast<char>(*p - ('a' <= *p && *p <= 'z' ? 'a' - 'A' : 0)) : *p;
+      upper = false;
+    }
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FastPathPairs, Real80SumDifferential, ::testing::ValuesIn(kSumCases), SumCaseName);
+
 TEST_F(Real80Differential, Add) { CompareBinary("add", Add, X87Add, PairShape::Sum, 0x5EED0001); }
 
 TEST_F(Real80Differential, Subtract) {
@@ -191,6 +243,11 @@ TEST_F(Real80Differential, ToDouble) {
 }
 
 TEST_F(Real80Differential, AddAnyPattern) { CompareBinaryPatterns("add (any pattern)", Add, X87Add, 0x5EED0011); }
+
+// Subtract negates b on its way into Add, except a NaN b, which keeps its sign.
+TEST_F(Real80Differential, SubtractAnyPattern) {
+  CompareBinaryPatterns("subtract (any pattern)", Subtract, X87Subtract, 0x5EED0012);
+}
 
 TEST_F(Real80Differential, MultiplyAnyPattern) {
   CompareBinaryPatterns("multiply (any pattern)", Multiply, X87Multiply, 0x5EED0013);

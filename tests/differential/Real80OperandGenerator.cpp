@@ -127,6 +127,68 @@ Real80 Real80OperandGenerator::NextPartner(Real80 first, PairShape shape) {
   }
 }
 
+// The larger exponent of a sum's operands: mostly around 1, some where the smaller
+// operand (`lowest` below) or the difference reaches the denormals, some at the top
+// where the sum overflows.
+int Real80OperandGenerator::SumExponent(int lowest) {
+  switch (Below(8)) {
+    case 0:
+      return lowest + static_cast<int>(Below(80));
+    case 1:
+      return kLargestFinite - static_cast<int>(Below(4));
+    default:
+      return std::max(lowest, kBias - 70 + static_cast<int>(Below(141)));
+  }
+}
+
+OperandPair Real80OperandGenerator::NextSumPair(SumPair kind, bool oppositeSigns) {
+  const bool negative = Sign();
+  const bool negativeB = negative != oppositeSigns;
+  OperandPair pair{};
+  if (kind == SumPair::Cancelling) {
+    const int exponent = SumExponent(1);
+    const std::uint64_t fraction = Fraction();
+    switch (Below(4)) {
+      case 0: {  // the same top bits, the rest random: that many bits cancel
+        const std::uint64_t rest = kFractionMask >> Below(64);
+        pair = {Canonical(negative, exponent, fraction), Canonical(negativeB, exponent, (fraction & ~rest) | (Bits() & rest))};
+        break;
+      }
+      case 1:  // a few units in the last place apart, or equal
+        pair = {Canonical(negative, exponent, fraction), Canonical(negativeB, exponent, fraction + Below(5) - 2)};
+        break;
+      case 2: {  // one exponent apart: just above a power of two against just below it
+        const unsigned cancelled = Below(64);
+        pair = {Canonical(negative, exponent, (Bits() & kFractionMask) >> cancelled),
+                Canonical(negativeB, exponent - 1, kFractionMask & ~((Bits() & kFractionMask) >> cancelled))};
+        break;
+      }
+      default:  // one exponent apart, any significands
+        pair = {Canonical(negative, exponent, fraction), Canonical(negativeB, exponent - 1, Fraction())};
+        break;
+    }
+  } else {
+    int gap = 0;
+    switch (Below(8)) {
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+        gap = 60 + static_cast<int>(Below(9));  // 60 to 68: around 63, 64 and 65
+        break;
+      case 4:
+        gap = 64 + static_cast<int>(Below(70) * (1 + Below(3)));  // far beyond the significand
+        break;
+      default:
+        gap = static_cast<int>(Below(71));
+        break;
+    }
+    const int exponent = SumExponent(gap);
+    pair = {Canonical(negative, exponent, Fraction()), Canonical(negativeB, exponent - gap, Fraction())};
+  }
+  return Below(2) == 0 ? pair : OperandPair{pair.b, pair.a};
+}
+
 Real80 Real80OperandGenerator::NextAroundDoubleRange() {
   const bool negative = Sign();
   if (Below(4) == 0) return Next();

@@ -1,9 +1,10 @@
 #pragma once
 // What every Real80 operation shares: the pattern tests, the default NaN, NaN
-// propagation and the one routine that rounds.
+// propagation, and packing a result rounded by the one rule of RoundToNearestEven.h.
 #include <cstdint>
 
 #include "platform/Real80.h"
+#include "platform/internal/RoundToNearestEven.h"
 #include "platform/internal/WideInteger.h"
 
 namespace rovnice::platform::internal {
@@ -71,12 +72,6 @@ inline Real80 NaNResult(Real80 a, Real80 b, FaultSet& faults) {
   return PropagateNaN(a, b, faults);
 }
 
-// Round to nearest, ties to even: whether the kept part goes up by one, given the
-// bits dropped below it (top bit the guard bit, the rest sticky).
-constexpr bool RoundsUp(std::uint64_t kept, std::uint64_t dropped) {
-  return dropped > kIntegerBit || (dropped == kIntegerBit && (kept & 1u) != 0);
-}
-
 // Both operands normal numbers (exponent field 1 to 0x7FFE, integer bit set): the
 // common case, which the operations serve first without the special-case tests.
 constexpr bool BothNormal(Real80 a, Real80 b) {
@@ -85,32 +80,22 @@ constexpr bool BothNormal(Real80 a, Real80 b) {
          (a.significand & b.significand & kIntegerBit) != 0;
 }
 
-// RoundsUp without a branch: adding 2^63 - 1, or 2^63 for an odd kept part, to the
-// dropped bits carries out exactly when the kept part goes up.
-constexpr std::uint64_t RoundingIncrement(std::uint64_t kept, std::uint64_t dropped) {
-  const std::uint64_t sum = dropped + (kFractionMask + (kept & 1u));
-  return sum < dropped ? 1u : 0u;
-}
-
 // Whether a normalised result (bit 63 set) at this exponent can neither be tiny nor
 // overflow, even when rounding carries into the exponent: 1 to 0x7FFD.
 constexpr bool InNormalRange(int exponent) {
   return static_cast<unsigned>(exponent - 1) < static_cast<unsigned>(kMaxExponent - 2);
 }
 
-// Packs a normalised result that InNormalRange admits. The increment (0 or 1) is the
-// rounding decision; a carry out of bit 63 makes 2^63 at the next exponent.
-constexpr Real80 PackNormal(bool negative, int exponent, std::uint64_t significand, std::uint64_t increment) {
-  significand += increment;
+// Rounds and packs a normalised result (bit 63 set) that InNormalRange admits, by
+// the dropped bits in `extra` (guard bit on top, then sticky). A carry out of bit 63
+// makes 2^63 at the next exponent.
+constexpr Real80 RoundPackNormal(bool negative, int exponent, std::uint64_t significand, std::uint64_t extra) {
+  significand += RoundingIncrement(significand, extra);
   if (significand == 0) {
     significand = kIntegerBit;
     ++exponent;
   }
   return MakeReal80(negative, exponent, significand);
-}
-// As PackNormal, rounding by the dropped bits in `extra` (guard bit on top, then sticky).
-constexpr Real80 RoundPackNormal(bool negative, int exponent, std::uint64_t significand, std::uint64_t extra) {
-  return PackNormal(negative, exponent, significand, RoundingIncrement(significand, extra));
 }
 
 // (significand:extra) shifted right by count, every bit shifted out kept as sticky
@@ -131,26 +116,23 @@ inline Uint128 ShiftRightJam(std::uint64_t significand, std::uint64_t extra, int
   return Uint128{0, (significand | extra) != 0 ? 1u : 0u};
 }
 
-// The only place that rounds to the Real80 precision. The value is (significand + extra / 2^64) *
-// 2^(exponent - bias - 63) with bit 63 of the significand set; `extra` carries the
-// guard bit in its top bit and every lower bit as sticky. Rounds to nearest, ties to
-// even, once: a tiny result is denormalised first. Overflow gives infinity.
+// Rounds and packs any result, tiny or overflowing included. The value is
+// (significand + extra / 2^64) * 2^(exponent - bias - 63) with bit 63 of the
+// significand set; `extra` carries the guard bit in its top bit and every lower bit
+// as sticky. Rounds once: a tiny result is denormalised first. Overflow gives infinity.
 inline Real80 RoundPack(bool negative, int exponent, std::uint64_t significand, std::uint64_t extra,
                  FaultSet& faults) {
   if (exponent <= 0) {
     // Tiny: denormalise, then round once. A carry into bit 63 makes the smallest
     // normal number, which the exponent field below records.
     const Uint128 shifted = ShiftRightJam(significand, extra, 1 - exponent);
-    std::uint64_t tiny = shifted.high;
-    if (RoundsUp(tiny, shifted.low)) ++tiny;
+    const std::uint64_t tiny = shifted.high + RoundingIncrement(shifted.high, shifted.low);
     return MakeReal80(negative, (tiny & kIntegerBit) != 0 ? 1 : 0, tiny);
   }
-  if (RoundsUp(significand, extra)) {
-    ++significand;
-    if (significand == 0) {
-      significand = kIntegerBit;
-      ++exponent;
-    }
+  significand += RoundingIncrement(significand, extra);
+  if (significand == 0) {
+    significand = kIntegerBit;
+    ++exponent;
   }
   if (exponent >= kMaxExponent) {
     faults |= kFaultOverflow;
