@@ -100,16 +100,19 @@ Real80 AddFinite(Real80 a, Real80 b, bool negative, bool subtract, FaultSet& fau
       (a.significand & b.significand & kIntegerBit) == 0) [[unlikely]] {
     return AddGeneral(a, b, faults);
   }
-  // The same order twice: as a mask for arithmetic, and as a condition for the two
-  // selects, which compile to conditional moves.
-  const auto difference = static_cast<std::int64_t>(exponentA - exponentB);
-  const auto bLarger = static_cast<std::uint64_t>(difference >> 63);  // all ones or zero
-  const std::uint64_t distance = (static_cast<std::uint64_t>(difference) ^ bLarger) - bLarger;
+  // Which operand is larger is as good as random, so each choice is a select,
+  // which compiles to a conditional move, not a branch. The distance is chosen
+  // between both differences on the sign of one: one step after the subtraction,
+  // where an absolute value takes three, and this is the latency of a chain of
+  // additions. (Written as a select on bIsLarger, GCC makes it a branch.)
   const bool bIsLarger = exponentB > exponentA;
+  const std::uint64_t forward = exponentA - exponentB;
+  const std::uint64_t backward = exponentB - exponentA;
+  const std::uint64_t distance = static_cast<std::int64_t>(forward) < 0 ? backward : forward;
   const std::uint64_t larger = bIsLarger ? b.significand : a.significand;
   const std::uint64_t smaller = bIsLarger ? a.significand : b.significand;
+  const std::uint16_t signExponent = bIsLarger ? b.signExponent : a.signExponent;
   const std::uint64_t differ = a.signExponent ^ b.signExponent;
-  const auto signExponent = static_cast<std::uint16_t>(a.signExponent ^ (differ & bLarger));
   const std::uint64_t subtract = (differ >> 15) & 1u;
   if (distance - 1 >= 63) [[unlikely]] {
     return AddNormalRare(larger, signExponent, smaller, distance, subtract != 0, faults);
