@@ -59,6 +59,6 @@ void LibraryStrtold(benchmark::State& state) {
 int main(int argc, char** argv) {
   rovnice::bench::Repeated(benchmark::RegisterBenchmark("ParseReal", OurParseReal));
   rovnice::bench::Repeated(benchmark::RegisterBenchmark("strtold", LibraryStrtold));
-  // At least twice the throughput: at most half the time per token.
-  return rovnice::bench::RunPairs(argc, argv, {{"ParseReal / strtold, mixed tokens", "ParseReal", "strtold", 0.5}});
+  // At least five times the throughput: at most a fifth of the time per token.
+  return rovnice::bench::RunPairs(argc, argv, {{"ParseReal / strtold, mixed tokens", "ParseReal", "strtold", 0.2}});
 }
