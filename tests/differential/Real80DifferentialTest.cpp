@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "Real80OperandGenerator.h"
@@ -134,6 +135,9 @@ struct SumCase {
   bool oppositeSigns;
   std::uint64_t seed;
 };
+
+// Shown in the test's description instead of the case's bytes.
+void PrintTo(const SumCase& c, std::ostream* out) { *out << c.name; }
 
 class Real80SumDifferential : public Real80Differential, public ::testing::WithParamInterface<SumCase> {};
 
