@@ -8,17 +8,9 @@
 # entry may or may not be there) and the reference is qemu's emulation of the unit.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-root=$PWD
-build=$root/build-i686
-runner=${ROVNICE_E2E_RUNNER:-$root/build/tests/e2e/rovnice_e2e}
-jobs=$(nproc)
+source tools/stages/lib/common.sh
 
-for tool in i686-linux-gnu-g++ qemu-i386; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed (bash .ci/install-deps)"
-    exit 77
-  fi
-done
+require_tools i686-linux-gnu-g++ qemu-i386
 
 # The compiler must give the 32-bit shapes, or this stage proves nothing more than
 # the native one: 4-byte pointers and no 128-bit integer (so WideInteger's portable
@@ -46,17 +38,6 @@ else
   run=(qemu-i386); echo "32-bit programs run under qemu-i386 here"
 fi
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DROVNICE_I686_NATIVE="$native" \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/i686-linux-gnu.cmake"
-cmake --build "$build" -j"$jobs"
-file "$build/rovnice" | grep -q 'ELF 32-bit LSB executable, Intel 80386.*statically linked' ||
-  { echo "build-i686/rovnice is not a static 32-bit x86 program"; exit 1; }
-
 # long double is the x87 format here too, so the differential tests run.
-ctest --test-dir "$build" --output-on-failure -j"$jobs" -L 'unit|differential'
-
-ROVNICE_COMMAND="${run[*]} $build/rovnice" ROVNICE_PLATFORM=linux \
-  ROVNICE_E2E_TIMEOUT="${ROVNICE_E2E_TIMEOUT:-30}" "$runner"
-
-# Beyond the cases: random dialogues give the native program's very bytes.
-tools/cross-check "${ROVNICE_CROSS_COUNT:-500}" "${run[@]}" "$build/rovnice"
+test_linux_cross "$PWD/build-i686" i686-linux-gnu.cmake 'ELF 32-bit LSB executable, Intel 80386.*statically linked' \
+  -DROVNICE_I686_NATIVE="$native" -- "${run[@]}"

@@ -17,12 +17,8 @@ root=$PWD
 work=$root/build-package
 jobs=$(nproc)
 
-for tool in cmake cpack lintian mandoc man dpkg dpkg-deb gzip i686-w64-mingw32-g++ i686-w64-mingw32-objdump; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed (bash .ci/install-deps)"
-    exit 77
-  fi
-done
+source tools/stages/lib/common.sh
+require_tools cmake cpack lintian mandoc man dpkg dpkg-deb gzip i686-w64-mingw32-g++ i686-w64-mingw32-objdump
 
 # cpack takes the rights of the .deb's own members and of the directories it
 # makes from the umask; the same bytes need the same umask.
