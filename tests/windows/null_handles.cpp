@@ -3,15 +3,12 @@
 // a null handle for each one named in HANDLES (a comma-separated list of input,
 // output, error). The child gets the launcher's own handle in the other places.
 // Waits for the child and exits with its exit code; 120 when it cannot start it.
+#include <windows.h>
+
 #include <cstdio>
-#include <cstring>
 #include <string>
 
-#include "Kernel32.h"
-
 namespace {
-
-using namespace rovnice::windows;
 
 constexpr int kCannotStart = 120;
 
@@ -42,10 +39,12 @@ bool ParseHandles(const std::string& list, NullHandles& nulls) {
 }
 
 // The launcher's own handle, made inheritable so that the child receives it.
-Handle Passed(std::uint32_t which, bool null) {
+HANDLE Passed(DWORD which, bool null) {
   if (null) return nullptr;
-  const Handle handle = GetStdHandle(which);
-  if (handle != nullptr && handle != kInvalidHandle) SetHandleInformation(handle, kHandleFlagInherit, kHandleFlagInherit);
+  const HANDLE handle = GetStdHandle(which);
+  if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
+    SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  }
   return handle;
 }
 
@@ -57,24 +56,24 @@ int main(int argc, char** argv) {
     std::fputs("usage: null-handles PROGRAM input|output|error[,...]\n", stderr);
     return kCannotStart;
   }
-  StartupInfo startup{};
-  startup.size = sizeof startup;
-  startup.flags = kStartfUseStdHandles;
-  startup.input = Passed(kStdInputHandle, nulls.input);
-  startup.output = Passed(kStdOutputHandle, nulls.output);
-  startup.error = Passed(kStdErrorHandle, nulls.error);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = Passed(STD_INPUT_HANDLE, nulls.input);
+  startup.hStdOutput = Passed(STD_OUTPUT_HANDLE, nulls.output);
+  startup.hStdError = Passed(STD_ERROR_HANDLE, nulls.error);
 
   std::string commandLine = std::string("\"") + argv[1] + "\"";
-  ProcessInformation process{};
-  if (!CreateProcessA(argv[1], commandLine.data(), nullptr, nullptr, 1, 0, nullptr, nullptr, &startup, &process)) {
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(argv[1], commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
     std::fprintf(stderr, "null-handles: cannot start %s: error %lu\n", argv[1],
                  static_cast<unsigned long>(GetLastError()));
     return kCannotStart;
   }
-  WaitForSingleObject(process.process, kInfinite);
-  std::uint32_t code = kCannotStart;
-  GetExitCodeProcess(process.process, &code);
-  CloseHandle(process.thread);
-  CloseHandle(process.process);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = kCannotStart;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
   return static_cast<int>(code);
 }
