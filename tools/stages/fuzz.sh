@@ -9,17 +9,10 @@ dir=${ROVNICE_FUZZ_DIR:-build-fuzz}
 seconds=${ROVNICE_FUZZ_SECONDS:-60}
 work=${ROVNICE_FUZZ_WORK:-$dir/work}
 
-if ! command -v clang++-14 >/dev/null; then
-  echo "skipped: clang++-14 is not installed (bash .ci/install-deps)"
-  exit 77
-fi
-probe=$(mktemp -d)
-trap 'rm -rf "$probe"' EXIT
-if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
-    clang++-14 -x c++ -fsanitize=fuzzer - -o "$probe/empty" 2>/dev/null; then
-  echo "skipped: clang++-14 has no libFuzzer (libclang-rt-14-dev; bash .ci/install-deps)"
-  exit 77
-fi
+source tools/stages/lib/common.sh
+require_tools clang++-14
+require_build "clang++-14 has no libFuzzer (libclang-rt-14-dev; bash .ci/install-deps)" clang++-14 -fsanitize=fuzzer \
+  <<<'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }'
 
 CXX=clang++-14 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVNICE_FUZZ=ON \
   -DROVNICE_TESTS=OFF -DROVNICE_STATIC=OFF

@@ -28,7 +28,7 @@ trap 'rm -rf "$probe"' EXIT
 echo 'int main(void) { return 42; }' >"$probe/probe.c"
 i686-linux-gnu-gcc -static -o "$probe/probe" "$probe/probe.c"
 native=OFF
-if ! grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386; then
+if ! i386_through_qemu; then
   status=0; "$probe/probe" 2>/dev/null || status=$?
   [ "$status" -eq 42 ] && native=ON
 fi

@@ -8,13 +8,9 @@ dir=${ROVNICE_SANITIZE_DIR:-build-asan}
 jobs=$(nproc)
 
 # The compiler's sanitizer run-time libraries come as separate packages on some systems.
-probe=$(mktemp -d)
-trap 'rm -rf "$probe"' EXIT
-if ! echo 'int main() { return 0; }' |
-    "${CXX:-c++}" -x c++ -fsanitize=address,undefined - -o "$probe/empty" 2>/dev/null; then
-  echo "skipped: ${CXX:-c++} cannot link with -fsanitize=address,undefined (its libasan or libubsan is missing)"
-  exit 77
-fi
+source tools/stages/lib/common.sh
+require_build "${CXX:-c++} cannot link with -fsanitize=address,undefined (its libasan or libubsan is missing)" \
+  "${CXX:-c++}" -fsanitize=address,undefined <<<'int main() { return 0; }'
 
 # GCC's flow analysis gives false "may be used uninitialized" alarms inside the
 # standard library once the sanitizers instrument it, so that one warning is off here.

@@ -17,10 +17,8 @@ root=$PWD
 runner=${ROVNICE_E2E_RUNNER:-$root/build/tests/e2e/rovnice_e2e}
 jobs=$(nproc)
 
-skip() { echo "skipped: $*"; exit 77; }
-for tool in i686-w64-mingw32-g++ x86_64-w64-mingw32-g++; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (bash .ci/install-deps)"
-done
+source tools/stages/lib/common.sh
+require_tools i686-w64-mingw32-g++ x86_64-w64-mingw32-g++
 wine32=/usr/lib/wine/wine
 wine64=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
@@ -114,7 +112,7 @@ echo "64-bit cases and dialogues in $(( $(date +%s) - started )) s"
 echo "== build-win32/rovnice.exe under 32-bit Wine"
 "$wine32" --version >/dev/null 2>&1 ||
   skip "32-bit programs do not start here, so the real rovnice.exe did not run (bash .ci/install-deps)"
-if grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386; then
+if i386_through_qemu; then
   echo "32-bit programs start through qemu-i386: a few seconds of emulation each"
   # Wine's console delivers Ctrl+C by a signal that qemu-i386 does not survive (any
   # 32-bit console program ends by SIGSEGV there); the 64-bit run above has the case.

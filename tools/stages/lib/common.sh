@@ -1,14 +1,36 @@
 # Sourced by the stages: what they share.
 
-# require_tools TOOL...: ends the stage as skipped (exit 77) when a tool is missing.
+# skip REASON...: ends the stage as one that cannot run here (tools/test-all counts
+# exit 77 as skipped and shows the reason).
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
+
+# require_tools TOOL...: skips the stage when a tool is missing.
 require_tools() {
   local tool
   for tool in "$@"; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "skipped: $tool is not installed (bash .ci/install-deps)"
-      exit 77
-    fi
+    command -v "$tool" >/dev/null || skip "$tool is not installed (bash .ci/install-deps)"
   done
+}
+
+# require_build REASON COMPILER ARGS... <SOURCE: skips the stage with REASON when
+# COMPILER cannot build the C++ program on standard input with ARGS (a run-time
+# library that comes in a package of its own, say).
+require_build() {
+  local reason=$1 probe built=0
+  shift
+  probe=$(mktemp -d)
+  "$@" -x c++ - -o "$probe/probe" 2>/dev/null || built=$?
+  rm -rf "$probe"
+  [ "$built" -eq 0 ] || skip "$reason"
+}
+
+# i386_through_qemu: whether a binfmt entry hands 32-bit x86 programs to qemu-i386
+# (.ci/install-deps makes one where the kernel does not run them itself).
+i386_through_qemu() {
+  grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386
 }
 
 # test_linux_cross BUILD_DIR TOOLCHAIN FILE_PATTERN [CMAKE_ARGS...] -- [RUN...]:
