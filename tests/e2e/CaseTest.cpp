@@ -1,6 +1,7 @@
 #include "CaseTest.h"
 
 #include <algorithm>
+#include <iostream>
 #include <regex>
 
 #include "ByteText.h"
@@ -69,6 +70,12 @@ bool EndsAsExpected(const RunResult& result, const ExpectedEnd& end) {
   return result.exited && result.exitCode == end.value;
 }
 
+// What a start that never reached the program looks like.
+bool EndedBeforeStarting(const RunResult& result) {
+  return !result.timedOut && result.exited && result.exitCode == 1 && result.stdoutBytes.empty() &&
+         result.stderrBytes.empty();
+}
+
 }  // namespace
 
 void CaseTest::TestBody() {
@@ -110,10 +117,21 @@ void CaseTest::TestBody() {
   request.endInput = case_.endInput;
   request.windowsConsole = settings_.platform == "windows";
   request.timeout = std::chrono::seconds(case_.timeoutSeconds.value_or(settings_.timeoutSeconds));
-  RunResult result = RunProgram(request);
-  result.stderrBytes = WithoutNoise(result.stderrBytes, settings_.stderrNoise);
-
   const std::string where = case_.file + ":" + std::to_string(case_.line) + " (" + case_.name + ")";
+  RunResult result = RunProgram(request);
+  // On a busy machine Wine now and then ends a start at once with exit code 1 and
+  // nothing written (2 starts in about 2,500 on two loaded cores), where the program
+  // always writes its prompt or its report. Such a run says nothing about the
+  // program, so it runs once more; the log shows every retry.
+  const bool expectsSilentExit = !expectedEnd.bySignal && expectedEnd.value == 1 && expectedStdout.empty() &&
+                                 expectedStderr.value_or(std::string()).empty() && !stderrPattern;
+  if (settings_.platform == "windows" && EndedBeforeStarting(result) && !expectsSilentExit) {
+    std::cout << "retried: " << where << ": ended with exit code 1 before writing anything\n";
+    result = RunProgram(request);
+  }
+  const std::string rawStderr = result.stderrBytes;
+  result.stderrBytes = WithoutNoise(rawStderr, settings_.stderrNoise);
+
   for (const std::string& problem : result.problems) ADD_FAILURE() << where << ": " << problem;
   EXPECT_TRUE(EndsAsExpected(result, expectedEnd))
       << where << ": the program ended with " << DescribeEnd(result) << ", expected " << DescribeEnd(expectedEnd);
@@ -133,6 +151,10 @@ void CaseTest::TestBody() {
     EXPECT_TRUE(std::regex_match(result.stderrBytes, pattern))
         << where << ": standard error does not match\n  actual:  " << QuoteBytes(result.stderrBytes)
         << "\n  pattern: " << *stderrPattern;
+  }
+  // The emulator's own lines are not the program's, but they tell why a start failed.
+  if (HasFailure() && rawStderr != result.stderrBytes) {
+    std::cout << where << ": the emulator wrote on standard error: " << QuoteBytes(rawStderr) << "\n";
   }
 }
 

@@ -94,12 +94,13 @@ run_cases() {
   for ((i = 0; i < shards; i++)); do wait -n || status=1; done
   cat "$logs"/*
   # Lines of single tests end with their time; the closing lists do not.
-  local passed failed skipped
+  local passed failed skipped retried
   passed=$(cat "$logs"/* | grep -c '^\[       OK \]' || true)
   failed=$(cat "$logs"/* | grep -c '^\[  FAILED  \] .*([0-9]* ms)$' || true)
   skipped=$(cat "$logs"/* | grep -c '^\[  SKIPPED \] .*([0-9]* ms)$' || true)
+  retried=$(cat "$logs"/* | grep -c '^retried: ' || true)
   rm -rf "$logs"
-  echo "$label: $passed passed, $failed failed, $skipped skipped"
+  echo "$label: $passed passed, $failed failed, $skipped skipped ($retried starts retried)"
   return $status
 }
 
