@@ -67,7 +67,10 @@ if [ ! -e "$WINEPREFIX/system.reg" ]; then
   [ -e "$WINEPREFIX/system.reg" ] || { echo "no Wine prefix made"; exit 1; }
   echo "Wine prefix made in $(( $(date +%s) - started )) s"
 fi
-# One server for all the runs.
+# One server for all the runs; a server left running on this prefix (by a run that was
+# killed) would refuse a second one.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
 "$wineserver" -p
 # An unhandled failure asks the last-chance filter, which starts the debugger that
 # the AeDebug key names. A name that is no program lets it answer at once, without
