@@ -1,7 +1,7 @@
 #!/bin/sh
-# start_retry_test.sh RUNNER PROGRAM: the runner gives a Windows start that ended
-# before the program ran (exit code 1, nothing written, as Wine's do now and then) one
-# more try, and only one, and only on windows.
+# start_retry_test.sh RUNNER PROGRAM: the runner gives a Windows start that ended at
+# once with exit code 1 and nothing written (as Wine's do now and then) one more try,
+# and only one, and only on windows.
 set -u
 runner=$1 program=$2
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
