@@ -263,15 +263,25 @@ class Run {
     return *terminal_;
   }
 
+  // The program reads `channel.read`; the runner writes `channel.write`, never blocking.
+  void FeedThrough(Pipe channel) {
+    childInput_ = std::move(channel.read);
+    inputWrite_ = std::move(channel.write);
+    MakeNonBlocking(inputWrite_);
+  }
+
+  // The program writes `channel.write`; the runner reads `channel.read`, never blocking.
+  void CaptureThrough(Pipe channel) {
+    childOutput_ = std::move(channel.write);
+    outputRead_ = std::move(channel.read);
+    MakeNonBlocking(outputRead_);
+  }
+
   void SetUpInput() {
     switch (request_.input) {
-      case InputSetup::Pipe: {
-        Pipe pipe = MakePipe();
-        childInput_ = std::move(pipe.read);
-        inputWrite_ = std::move(pipe.write);
-        MakeNonBlocking(inputWrite_);
+      case InputSetup::Pipe:
+        FeedThrough(MakePipe());
         break;
-      }
       case InputSetup::File: {
         childInput_ = AnonymousFile();
         std::string bytes;
@@ -280,25 +290,16 @@ class Run {
         if (::lseek(childInput_.get(), 0, SEEK_SET) != 0) ThrowSystem("lseek");
         break;
       }
-      case InputSetup::PipeNonBlocking: {
-        // The program's end is non-blocking, as a parent's event loop may leave it.
-        Pipe pipe = MakePipe();
-        childInput_ = std::move(pipe.read);
-        inputWrite_ = std::move(pipe.write);
-        MakeNonBlocking(childInput_);
-        MakeNonBlocking(inputWrite_);
+      case InputSetup::PipeNonBlocking:
+        FeedThrough(MakePipe());
+        MakeNonBlocking(childInput_);  // as a parent's event loop may leave it
         break;
-      }
-      case InputSetup::Socket: {
-        Pipe pair = MakeSocketPair();
-        childInput_ = std::move(pair.read);
-        inputWrite_ = std::move(pair.write);
+      case InputSetup::Socket:
+        FeedThrough(MakeSocketPair());
         if (::setsockopt(childInput_.get(), SOL_SOCKET, SO_RCVTIMEO, &kSocketReadTimeout, sizeof kSocketReadTimeout) != 0) {
           ThrowSystem("setsockopt");
         }
-        MakeNonBlocking(inputWrite_);
         break;
-      }
       case InputSetup::Terminal:
         SharedTerminal();
         break;
@@ -318,13 +319,9 @@ class Run {
 
   void SetUpOutput() {
     switch (request_.output) {
-      case OutputSetup::Pipe: {
-        Pipe pipe = MakePipe();
-        childOutput_ = std::move(pipe.write);
-        outputRead_ = std::move(pipe.read);
-        MakeNonBlocking(outputRead_);
+      case OutputSetup::Pipe:
+        CaptureThrough(MakePipe());
         break;
-      }
       case OutputSetup::File:
         outputFile_ = AnonymousFile();
         break;
@@ -337,25 +334,17 @@ class Run {
       case OutputSetup::Full:
         childOutput_ = Lifted(::open("/dev/full", O_WRONLY), "open /dev/full");
         break;
-      case OutputSetup::Socket: {
-        Pipe pair = MakeSocketPair();
-        childOutput_ = std::move(pair.write);
-        outputRead_ = std::move(pair.read);
-        MakeNonBlocking(outputRead_);
+      case OutputSetup::Socket:
+        CaptureThrough(MakeSocketPair());
         break;
-      }
-      case OutputSetup::PipeNonBlockingFull: {
+      case OutputSetup::PipeNonBlockingFull:
         // A parent that set its pipe non-blocking and reads it only later: the pipe
         // is full when the program starts, and the runner drains it after a delay.
-        Pipe pipe = MakePipe();
-        childOutput_ = std::move(pipe.write);
-        outputRead_ = std::move(pipe.read);
+        CaptureThrough(MakePipe());
         MakeNonBlocking(childOutput_);
-        MakeNonBlocking(outputRead_);
         fillerLeft_ = FillPipe(childOutput_);
         drainFrom_ = Clock::now() + request_.drainAfter;
         break;
-      }
       case OutputSetup::Vanished: {
         Pipe pipe = MakePipe();
         childOutput_ = std::move(pipe.write);  // its reader is gone before the program starts

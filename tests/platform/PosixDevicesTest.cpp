@@ -208,6 +208,18 @@ TEST(PosixDevices, AWriteGoesOnAfterAShortWriteAndReportsTheFailureThatStopsIt) 
 
 volatile std::sig_atomic_t gTicks = 0;
 
+// A signal handler runs every 10 ms, installed without SA_RESTART, so that a call
+// that waits returns early (with EINTR, or with what it has done so far).
+void InterruptEvery10ms() {
+  struct sigaction tick {};
+  tick.sa_handler = [](int) { gTicks = gTicks + 1; };
+  sigemptyset(&tick.sa_mask);
+  tick.sa_flags = 0;
+  sigaction(SIGALRM, &tick, nullptr);
+  const itimerval every10ms{{0, 10000}, {0, 10000}};
+  setitimer(ITIMER_REAL, &every10ms, nullptr);
+}
+
 // A blocked write into a full pipe that a signal interrupts (no SA_RESTART) returns
 // the count it has handed over so far. The writer below is interrupted every 10 ms
 // while the reader waits, so its first write is short; the rest must still arrive,
@@ -223,13 +235,7 @@ TEST(PosixDevices, AWriteInterruptedAfterPartOfItsBytesHandsOverTheRest) {
   if (writer == 0) {
     close(ends[0]);
     if (dup2(ends[1], STDOUT_FILENO) != STDOUT_FILENO) _exit(2);
-    struct sigaction tick {};
-    tick.sa_handler = [](int) { gTicks = gTicks + 1; };
-    sigemptyset(&tick.sa_mask);
-    tick.sa_flags = 0;  // no SA_RESTART: the blocked write returns
-    sigaction(SIGALRM, &tick, nullptr);
-    const itimerval every10ms{{0, 10000}, {0, 10000}};
-    setitimer(ITIMER_REAL, &every10ms, nullptr);
+    InterruptEvery10ms();
     const std::int32_t error = native.write(native.standardHandle(StandardStream::Output), bytes.data(),
                                             static_cast<std::uint32_t>(bytes.size()));
     _exit(error == 0 && gTicks > 0 ? 0 : 1);
@@ -283,13 +289,7 @@ TEST(PosixDevices, AReadInterruptedWhileItWaitsGoesOn) {
   if (reader == 0) {
     close(ends[1]);
     if (dup2(ends[0], STDIN_FILENO) != STDIN_FILENO) _exit(2);
-    struct sigaction tick {};
-    tick.sa_handler = [](int) { gTicks = gTicks + 1; };
-    sigemptyset(&tick.sa_mask);
-    tick.sa_flags = 0;  // no SA_RESTART: the waiting read returns
-    sigaction(SIGALRM, &tick, nullptr);
-    const itimerval every10ms{{0, 10000}, {0, 10000}};
-    setitimer(ITIMER_REAL, &every10ms, nullptr);
+    InterruptEvery10ms();
     std::uint8_t buffer[128];
     const ReadResult result = native.read(native.standardHandle(StandardStream::Input), buffer, sizeof buffer);
     _exit(result.error == 0 && result.count == 4 && gTicks > 1 ? 0 : 1);
