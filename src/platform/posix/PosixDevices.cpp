@@ -50,11 +50,12 @@ ReadResult Read(Handle handle, std::uint8_t* buffer, std::uint32_t capacity) {
   for (;;) {
     const ssize_t count = ::read(descriptor, buffer, capacity);
     if (count >= 0) return ReadResult{static_cast<std::uint32_t>(count), 0};
-    if (errno == EINTR) continue;
-    if (NotReadyYet(errno) && AwaitReady(descriptor, POLLIN)) continue;
+    const int error = errno;
+    if (error == EINTR) continue;
+    if (NotReadyYet(error) && AwaitReady(descriptor, POLLIN)) continue;
     // The writer at the other end has gone: that is the end of input.
-    if (errno == EPIPE || errno == ECONNRESET) return ReadResult{};
-    return ReadResult{0, errno};
+    if (error == EPIPE || error == ECONNRESET) return ReadResult{};
+    return ReadResult{0, error};
   }
 }
 
@@ -63,9 +64,10 @@ std::int32_t Write(Handle handle, const std::uint8_t* bytes, std::uint32_t count
   while (count > 0) {
     const ssize_t written = ::write(descriptor, bytes, count);
     if (written < 0) {
-      if (errno == EINTR) continue;
-      if (NotReadyYet(errno) && AwaitReady(descriptor, POLLOUT)) continue;
-      return errno;
+      const int error = errno;
+      if (error == EINTR) continue;
+      if (NotReadyYet(error) && AwaitReady(descriptor, POLLOUT)) continue;
+      return error;
     }
     bytes += written;
     count -= static_cast<std::uint32_t>(written);
