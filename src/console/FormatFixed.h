@@ -6,11 +6,14 @@
 
 namespace rovnice {
 
-// The longest text FormatFixed makes (1 + 37 + 1 + 216: sign, integer digits below
-// 10^37, point, decimals).
-inline constexpr std::size_t kMaxFixedText = 255;
+// More decimals than this are lowered to it.
+inline constexpr std::int32_t kMaxDecimals = 216;
 
-// Renders value in fixed-point notation with `decimals` decimals (lowered to 216; a
+// The longest text FormatFixed makes: sign, the integer digits of a number below
+// 2^120 (at most 37), point, decimals.
+inline constexpr std::size_t kMaxFixedText = 1 + 37 + 1 + static_cast<std::size_t>(kMaxDecimals);
+
+// Renders value in fixed-point notation with `decimals` decimals (lowered to kMaxDecimals; a
 // negative count counts as 0): the number's own text, without the blanks that
 // right-align it in a field, which WriteFixed puts in front. Magnitudes of 2^120 and
 // above take the exponent form, [sign or blank]d.ddd...E+dddd, whose mantissa keeps
