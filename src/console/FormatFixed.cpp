@@ -117,15 +117,14 @@ std::size_t FormatFixed(Real80 value, std::int32_t width, std::int32_t decimals,
   }
 
   // Digits through the last decimal, position decimalExponent + 1 + decimalCount,
-  // written out: the
-  // carry position and digits 1..last. Positions past `last` are "0".
+  // written out: the carry position and digits 1..last. Positions past `last` are "0".
   const std::int32_t lastIntegerDigit = split.decimalExponent + 1;
   const DigitString digits = GenerateDigits(split.mantissa, lastIntegerDigit + decimalCount);
   char digitText[kSignificantDigits + 1];
   WriteDigits(digits.value, digits.last + 1, digitText);
 
-  // The integer digits run through position decimalExponent + 1, from the carry position when it
-  // holds "1"; the decimals follow.
+  // The integer digits run through position decimalExponent + 1, from the carry
+  // position when it holds "1"; the decimals follow.
   const std::int32_t firstIntegerDigit = digitText[0] == '1' ? 0 : 1;
   const std::int32_t heldIntegerDigits = std::min(lastIntegerDigit, digits.last) - firstIntegerDigit + 1;
   const std::int32_t heldDecimals = std::max(digits.last - lastIntegerDigit, 0);

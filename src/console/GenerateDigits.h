@@ -1,7 +1,7 @@
 #pragma once
 // The second step behind FormatFixed: turning the mantissa of SplitDecimalExponent
-// into a carry position and 18 decimal digits, held as one integer; and the integer powers
-// of ten that cut such digits.
+// into a carry position and 18 decimal digits, held as one integer; and the integer
+// powers of ten that cut such digits.
 #include <cstdint>
 
 #include "platform/Real80.h"

@@ -7,9 +7,10 @@
 
 namespace rovnice {
 
+// The value is mantissa * 10^decimalExponent, up to the roundings of the scaling.
 struct DecimalSplit {
-  Real80 mantissa;                // in [1, 16)
-  std::int32_t decimalExponent;  // the value is mantissa * 10^decimalExponent, up to the roundings of the scaling
+  Real80 mantissa;  // in [1, 16)
+  std::int32_t decimalExponent;
 };
 
 // magnitude >= 10, finite and normal. Divides by powers of ten estimated from the

@@ -13,13 +13,13 @@ struct FaultRecord {
   std::uintptr_t parameters[2] = {0, 0};
 };
 
-// The platform's status codes of the faults MakeFaultException knows (kStatus, beside
-// the Real80 fault bits named kFault in platform/Real80.h). Our Real80 delivers three
-// of them through
-// the error layer's fault hook: invalid operation, division by zero and overflow (the
-// program itself never divides by zero). The others name faults that only a defect
-// could cause; no platform layer of ours catches processor faults, so they arrive from
-// the tests only, and stay so that a record of any kind gets its class and message.
+// The platform's status codes of the faults MakeFaultException knows (kStatus...,
+// apart from the Real80 fault bits kFault... of platform/Real80.h). Our Real80
+// delivers three of them through the error layer's fault hook: invalid operation,
+// division by zero and overflow (the program itself never divides by zero). The
+// others name faults that only a defect could cause; no platform layer of ours
+// catches processor faults, so they arrive from the tests only, and stay so that a
+// record of any kind gets its class and message.
 inline constexpr std::uint32_t kStatusAccessViolation = 0xC0000005;
 inline constexpr std::uint32_t kStatusArrayBoundsExceeded = 0xC000008C;
 inline constexpr std::uint32_t kStatusFloatDenormalOperand = 0xC000008D;
