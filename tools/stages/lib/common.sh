@@ -49,7 +49,7 @@ test_linux_cross() {
   jobs=$(nproc)
   local runner=${ROVNICE_E2E_RUNNER:-$root/build/tests/e2e/rovnice_e2e}
 
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "${configure[@]}" \
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DROVNICE_WERROR=ON "${configure[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$toolchain"
   cmake --build "$build" -j"$jobs"
   file "$build/rovnice" | grep -q "$pattern" ||
