@@ -9,7 +9,8 @@
 #
 # Windows builds keep what the linker gives them (address randomisation and
 # no-execute data); the sanitizer and fuzz builds bring their own instrumentation.
-if(WIN32 OR ROVNICE_SANITIZE OR ROVNICE_FUZZ)
+# WebAssembly neither: wasm-ld knows no RELRO, and its code cannot be overwritten.
+if(WIN32 OR EMSCRIPTEN OR ROVNICE_SANITIZE OR ROVNICE_FUZZ)
   return()
 endif()
 
