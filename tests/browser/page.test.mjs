@@ -1,20 +1,17 @@
 // The web page in a real browser: serves build-wasm/web on 127.0.0.1, drives
 // Debian's chromium headless through playwright-core, types the dialogues as a
 // user would, and checks the console, the byte panels and the exit code.
-//   node --test tests/browser/    (after building build-wasm and npm ci in web/)
-// ROVNICE_WEB_DIR names another page folder; ROVNICE_CHROMIUM another browser;
-// the screenshot goes to ROVNICE_ARTEFACTS (default build-wasm/browser).
+//   node --test tests/browser/page.test.mjs   (after the build-wasm build and npm ci in web/)
+// ROVNICE_WEB_DIR names another page folder; the screenshot goes to
+// ROVNICE_ARTEFACTS (default build-wasm/browser).
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { after, afterEach, before, test } from 'node:test';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
+import { launchChromium, root } from './chromium.mjs';
 import { servePage } from './serve-page.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const { chromium } = createRequire(path.join(root, 'web/package.json'))('playwright-core');
 const webDir = process.env.ROVNICE_WEB_DIR ?? path.join(root, 'build-wasm/web');
 const artefacts = process.env.ROVNICE_ARTEFACTS ?? path.join(root, 'build-wasm/browser');
 
@@ -26,11 +23,7 @@ const pageErrors = [];
 
 before(async () => {
   server = await servePage(webDir);
-  browser = await chromium.launch({
-    executablePath: process.env.ROVNICE_CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchChromium();
   page = await browser.newPage();
   page.on('pageerror', (error) => pageErrors.push(error.message));
 });
