@@ -7,13 +7,8 @@ if(NOT EMSCRIPTEN)
   return()
 endif()
 
-# Node.js: the real file system and descriptors. The wasm is embedded, since the
-# loader cannot fetch a file under Node 20.
-target_link_libraries(rovnice PRIVATE rovnice_devices_node)
-set(standard_streams ${PROJECT_SOURCE_DIR}/src/platform/web/NodeStandardStreams.js)
-target_link_options(rovnice PRIVATE
-  -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -sEXIT_RUNTIME=1 --pre-js ${standard_streams})
-set_property(TARGET rovnice APPEND PROPERTY LINK_DEPENDS ${standard_streams})
+target_link_libraries(rovnice PRIVATE rovnice_node_program)
+set_property(TARGET rovnice APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/NodeStandardStreams.js)
 
 # The page: a module the page instantiates for every run; reading suspends the
 # program until the user's line comes (Asyncify).
