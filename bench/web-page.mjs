@@ -1,8 +1,8 @@
 // The web page's cost to a visitor, in headless chromium: the bytes transferred
 // (served gzip-compressed, as most web servers send them) and the time from the
 // start of loading to the prompt on the console, the median of RUNS loads with an
-// empty cache, on the bare loopback and on a slow connection (DevTools' "Fast 3G":
-// 1.6 Mbit/s down, 750 kbit/s up, 562.5 ms round trip).
+// empty cache, on the bare loopback and on a slow connection (1.6 Mbit/s down,
+// 750 kbit/s up, 562.5 ms round trip, about DevTools' "Fast 3G").
 //   node bench/web-page.mjs [RUNS]        (after the build-wasm build)
 import path from 'node:path';
 
@@ -12,7 +12,7 @@ import { servePage } from '../tests/browser/serve-page.mjs';
 const runs = Number(process.argv[2] ?? 10);
 const webDir = process.env.ROVNICE_WEB_DIR ?? path.join(root, 'build-wasm/web');
 const PROMPT = 'Zadejte a,b:';
-const FAST_3G = { offline: false, latency: 562.5, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
+const SLOW = { offline: false, latency: 562.5, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 
 // One load in a fresh context: transferred bytes and milliseconds to the prompt.
 async function load(browser, url, conditions) {
@@ -41,7 +41,7 @@ function median(values) {
 const server = await servePage(webDir, { gzip: true });
 const browser = await launchChromium();
 try {
-  for (const [name, conditions] of [['loopback', null], ['Fast 3G', FAST_3G]]) {
+  for (const [name, conditions] of [['loopback', null], ['slow connection', SLOW]]) {
     const results = [];
     for (let i = 0; i < runs; i++) results.push(await load(browser, server.url, conditions));
     const times = results.map((r) => r.toPrompt);
