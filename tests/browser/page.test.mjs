@@ -93,45 +93,50 @@ test('a root, then the wait for Enter, then exit code 0', async () => {
   await page.screenshot({ path: path.join(artefacts, 'page.png'), fullPage: true });
 });
 
-test('no x solves 0·x + 5 = 0', async () => {
-  await openPage();
-  await typeLine('0 5');
-  await page.keyboard.press('Enter');
-  const ended = await untilEnded();
-  assert.equal(ended.stdout, 'Zadejte a,b:zadne x\r\n');
-  assert.equal(ended.exitCode, '0');
-});
+// Whole dialogues: the keys (a key name is pressed, other text typed), then what
+// the console shows, the bytes of both streams and the exit code.
+const REPORT = 'Exception EInOutError in module rovnice at [0-9A-F]{8}\\.\r\nInvalid numeric input\\.\r\n\r\n';
+const DIALOGUES = [
+  {
+    name: 'no x solves 0·x + 5 = 0',
+    keys: ['0 5', 'Enter', 'Enter'],
+    screen: 'Zadejte a,b:0 5\nzadne x\n\n', stdout: 'Zadejte a,b:zadne x\r\n', stderr: '', exitCode: '0',
+  },
+  {
+    name: 'an overflow after a rejected token: the report line, the failure report, exit code 1',
+    keys: ['abc 1e400', 'Enter'],
+    screen: new RegExp(`^Zadejte a,b:abc 1e400\nEOverflow: Floating point overflow\n${REPORT.replaceAll('\r\n', '\n')}$`),
+    stdout: 'Zadejte a,b:EOverflow: Floating point overflow\r\n',
+    stderr: new RegExp(`^${REPORT}$`),
+    exitCode: '1',
+  },
+  {
+    name: 'Ctrl+Z and Enter at the prompt end the input: every x solves it',
+    keys: ['Control+Z', 'Enter'],
+    screen: 'Zadejte a,b:^Z\nkazde x\n', stdout: 'Zadejte a,b:kazde x\r\n', stderr: '', exitCode: '0',
+  },
+  {
+    name: 'Ctrl+D after a number ends the input at once: b counts as 0',
+    keys: ['4', 'Control+D'],
+    screen: 'Zadejte a,b:4  -0.000\n', stdout: 'Zadejte a,b:  -0.000\r\n', stderr: '', exitCode: '0',
+  },
+];
 
-test('an overflow after a rejected token: the report line, the failure report, exit code 1', async () => {
-  await openPage();
-  await typeLine('abc 1e400');
-  const ended = await untilEnded();
-  assert.equal(ended.stdout, 'Zadejte a,b:EOverflow: Floating point overflow\r\n');
-  assert.match(ended.stderr,
-    /^Exception EInOutError in module rovnice at [0-9A-F]{8}\.\r\nInvalid numeric input\.\r\n\r\n$/);
-  assert.ok(ended.screen.startsWith('Zadejte a,b:abc 1e400\nEOverflow: Floating point overflow\nException '),
-    ended.screen);
-  assert.equal(ended.exitCode, '1');
-});
-
-test('Ctrl+Z and Enter at the prompt end the input: every x solves it', async () => {
-  await openPage();
-  await page.keyboard.press('Control+Z');
-  await page.keyboard.press('Enter');
-  const ended = await untilEnded();
-  assert.equal(ended.screen, 'Zadejte a,b:^Z\nkazde x\n');
-  assert.equal(ended.stdout, 'Zadejte a,b:kazde x\r\n');
-  assert.equal(ended.exitCode, '0');
-});
-
-test('Ctrl+D after a number ends the input: b counts as 0', async () => {
-  await openPage();
-  await page.keyboard.type('4');
-  await page.keyboard.press('Control+D');
-  const ended = await untilEnded();
-  assert.equal(ended.stdout, 'Zadejte a,b:  -0.000\r\n');
-  assert.equal(ended.exitCode, '0');
-});
+for (const dialogue of DIALOGUES) {
+  test(dialogue.name, async () => {
+    await openPage();
+    for (const key of dialogue.keys) {
+      if (/^(Enter|Control\+.)$/.test(key)) await page.keyboard.press(key);
+      else await page.keyboard.type(key);
+    }
+    const ended = await untilEnded();
+    for (const part of ['screen', 'stdout', 'stderr', 'exitCode']) {
+      const expected = dialogue[part];
+      if (expected instanceof RegExp) assert.match(ended[part], expected, part);
+      else assert.equal(ended[part], expected, part);
+    }
+  });
+}
 
 test('Enter after the end runs the program again from a clean state', async () => {
   await openPage();
