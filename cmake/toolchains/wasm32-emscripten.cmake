@@ -14,6 +14,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
 # The optimiser of Debian's emscripten finds its JavaScript parser only there.
 set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 
-# There is no static program, no GoogleTest for wasm and no package to make.
+# There is no static program here. The tests build with -DROVNICE_TESTS=ON and run
+# under Node.js, but take minutes to link; the program alone is the default.
 set(ROVNICE_STATIC OFF CACHE BOOL "")
 set(ROVNICE_TESTS OFF CACHE BOOL "")

@@ -1,8 +1,7 @@
 // The checked operators: each runs one operation and hands its faults, with the
 // address of the code that asked for it, to the installed fault hook.
-#include "platform/internal/BitCast.h"
-
 #include "platform/Real80.h"
+#include "platform/internal/BitCast.h"
 #include "platform/internal/Real80Trace.h"
 
 namespace rovnice {

@@ -1,6 +1,6 @@
 // Process services of the WebAssembly program, in the page and under Node.js alike.
-// There is no program file and no module map: code addresses are offsets in the
-// wasm code, and the report names the program by its build name.
+// There is no program file and no module holding code at an address (see
+// ReturnAddress.cpp): the report names the program by its build name.
 #include <unistd.h>
 
 #include "platform/Process.h"
