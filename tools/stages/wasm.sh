@@ -13,7 +13,7 @@ root=$PWD
 build=$root/build-wasm
 runner=${ROVNICE_E2E_RUNNER:-$root/build/tests/e2e/rovnice_e2e}
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DROVNICE_WERROR=ON \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/wasm32-emscripten.cmake"
 cmake --build "$build" -j"$(nproc)"
 
