@@ -8,7 +8,9 @@ if(NOT EMSCRIPTEN)
 endif()
 
 target_link_libraries(rovnice PRIVATE rovnice_node_program)
-set_property(TARGET rovnice APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/NodeStandardStreams.js)
+set_property(TARGET rovnice APPEND PROPERTY LINK_DEPENDS
+  ${PROJECT_SOURCE_DIR}/src/platform/web/NodeStandardStreams.js
+  ${PROJECT_SOURCE_DIR}/src/platform/web/NodePoll.js)
 
 # The page: a module the page instantiates for every run; reading suspends the
 # program until the user's line comes (Asyncify).
