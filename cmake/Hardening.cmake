@@ -12,8 +12,9 @@
 # no-execute data); the sanitizer and fuzz builds bring their own instrumentation.
 # The interface target rovnice_hardening carries the flags to every target that
 # links the product libraries.
+# WebAssembly neither: wasm-ld knows no RELRO, and its code cannot be overwritten.
 add_library(rovnice_hardening INTERFACE)
-if(WIN32 OR ROVNICE_SANITIZE OR ROVNICE_FUZZ)
+if(WIN32 OR EMSCRIPTEN OR ROVNICE_SANITIZE OR ROVNICE_FUZZ)
   return()
 endif()
 

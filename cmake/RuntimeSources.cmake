@@ -4,7 +4,8 @@
 # where dpkg does not know them, the file says so.
 set(ROVNICE_RUNTIME_SOURCES "the sources of the C library and of GCC of the build machine")
 find_program(ROVNICE_DPKG_QUERY dpkg-query)
-if(NOT ROVNICE_DPKG_QUERY)
+# emscripten's runtime comes from its own cache, not from an archive dpkg knows.
+if(NOT ROVNICE_DPKG_QUERY OR EMSCRIPTEN)
   return()
 endif()
 

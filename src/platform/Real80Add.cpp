@@ -1,5 +1,4 @@
 // Add and Subtract: FADD and FSUB.
-#include <bit>
 #include <utility>
 
 #include "platform/Real80.h"
@@ -124,9 +123,12 @@ Real80 AddFinite(Real80 a, Real80 b, bool negative, bool subtract, FaultSet& fau
   // overlap them, so (low ^ mask) is the rotation ^ (high ^ mask).
   const std::uint64_t mask = 0 - subtract;
   const std::uint64_t highAddend = (smaller >> distance) ^ mask;
+  // The rotation written out (distance is 1 to 62 here; compilers make it one
+  // instruction): std::rotr takes an int count, but an unsigned one in the libc++
+  // of emscripten.
+  const std::uint64_t rotated = (smaller >> distance) | (smaller << (64 - distance));
   std::uint64_t extra = 0;
-  const bool carryIn = __builtin_add_overflow(std::rotr(smaller, static_cast<int>(distance)) ^ highAddend, subtract,
-                                              &extra);
+  const bool carryIn = __builtin_add_overflow(rotated ^ highAddend, subtract, &extra);
   const std::uint64_t kept = larger + highAddend + (carryIn ? 1u : 0u);
   // A carry out of bit 63 (the shifted operand is below 2^63, so the wrapped sum is
   // too), a cancelled top bit, or an all-ones sum that rounding could carry out:

@@ -1,8 +1,7 @@
 // The checked operators: each runs one operation and hands its faults, with the
 // address of the code that asked for it, to the installed fault hook.
-#include <bit>
-
 #include "platform/Real80.h"
+#include "platform/internal/BitCast.h"
 #include "platform/internal/Real80Trace.h"
 
 namespace rovnice {
@@ -84,7 +83,7 @@ ROVNICE_CHECKED Real80 CheckedRoundToInteger(Real80 x) {
 ROVNICE_CHECKED Real80 CheckedWidenToReal80(double d) {
   FaultSet faults = 0;
   const Real80 result = WidenToReal80(d, faults);
-  Trace("widen", Real80{std::bit_cast<std::uint64_t>(d), 0}, result, faults);
+  Trace("widen", Real80{platform::internal::bit_cast<std::uint64_t>(d), 0}, result, faults);
   Deliver(faults, __builtin_return_address(0));
   return result;
 }
@@ -92,7 +91,7 @@ ROVNICE_CHECKED Real80 CheckedWidenToReal80(double d) {
 ROVNICE_CHECKED double CheckedNarrowToDouble(Real80 x) {
   FaultSet faults = 0;
   const double result = NarrowToDouble(x, faults);
-  Trace("narrow", x, Real80{std::bit_cast<std::uint64_t>(result), 0}, faults);
+  Trace("narrow", x, Real80{platform::internal::bit_cast<std::uint64_t>(result), 0}, faults);
   Deliver(faults, __builtin_return_address(0));
   return result;
 }

@@ -1,7 +1,6 @@
 // NarrowToDouble: FST to a 64-bit double, to nearest with ties to even.
-#include <bit>
-
 #include "platform/Real80.h"
+#include "platform/internal/BitCast.h"
 #include "platform/internal/Real80Pack.h"
 
 namespace rovnice {
@@ -22,7 +21,7 @@ constexpr std::uint64_t kDoubleDefaultNaN = 0xFFF8000000000000u;
 double NarrowToDouble(Real80 x, FaultSet& faults) {
   if (IsRejected(x)) {
     faults |= kFaultInvalidOperation;
-    return std::bit_cast<double>(kDoubleDefaultNaN);
+    return bit_cast<double>(kDoubleDefaultNaN);
   }
   const std::uint64_t sign = x.IsNegative() ? kDoubleSign : 0;
   if (IsNaN(x)) {
@@ -31,10 +30,10 @@ double NarrowToDouble(Real80 x, FaultSet& faults) {
       faults |= kFaultInvalidOperation;
       fraction |= kDoubleQuietBit;
     }
-    return std::bit_cast<double>(sign | kDoubleInfinity | fraction);
+    return bit_cast<double>(sign | kDoubleInfinity | fraction);
   }
-  if (IsInfinity(x)) return std::bit_cast<double>(sign | kDoubleInfinity);
-  if (IsZero(x)) return std::bit_cast<double>(sign);
+  if (IsInfinity(x)) return bit_cast<double>(sign | kDoubleInfinity);
+  if (IsZero(x)) return bit_cast<double>(sign);
 
   const Normalised n = Normalise(x);
   const int exponent = n.exponent - Real80::kBias + 1023;
@@ -42,14 +41,14 @@ double NarrowToDouble(Real80 x, FaultSet& faults) {
   // denormal one. A carry out of the kept bits moves into the exponent field.
   const Uint128 split = ShiftRightJam(n.significand, 0, exponent >= 1 ? 11 : 12 - exponent);
   const std::uint64_t kept = split.high + RoundingIncrement(split.high, split.low);
-  if (exponent < 1) return std::bit_cast<double>(sign | kept);
+  if (exponent < 1) return bit_cast<double>(sign | kept);
 
   const std::uint64_t biased = static_cast<std::uint64_t>(exponent) + (kept >> 53);
   if (biased >= 0x7FF) {
     faults |= kFaultOverflow;
-    return std::bit_cast<double>(sign | kDoubleInfinity);
+    return bit_cast<double>(sign | kDoubleInfinity);
   }
-  return std::bit_cast<double>(sign | (biased << 52) | (kept & kDoubleFraction));
+  return bit_cast<double>(sign | (biased << 52) | (kept & kDoubleFraction));
 }
 
 }  // namespace rovnice

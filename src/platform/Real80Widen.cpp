@@ -1,7 +1,6 @@
 // WidenToReal80: FLD of a 64-bit double, always exact.
-#include <bit>
-
 #include "platform/Real80.h"
+#include "platform/internal/BitCast.h"
 #include "platform/internal/Real80Pack.h"
 
 namespace rovnice {
@@ -9,7 +8,7 @@ namespace rovnice {
 using namespace platform::internal;
 
 Real80 WidenToReal80(double d, FaultSet& faults) {
-  const auto bits = std::bit_cast<std::uint64_t>(d);
+  const auto bits = bit_cast<std::uint64_t>(d);
   const bool negative = (bits >> 63) != 0;
   const auto exponent = static_cast<int>((bits >> 52) & 0x7FFu);
   const std::uint64_t fraction = bits & 0x000FFFFFFFFFFFFFu;

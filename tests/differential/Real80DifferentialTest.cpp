@@ -2,7 +2,6 @@
 // million operand pairs per operation under a fixed seed.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "Real80Values.h"
 #include "X87Operations.h"
 #include "platform/Real80.h"
+#include "platform/internal/BitCast.h"
 
 namespace rovnice::testing {
 namespace {
@@ -37,7 +37,7 @@ constexpr int kFailureCap = 20;
 
 std::string Hex(double d) {
   char text[24];
-  std::snprintf(text, sizeof text, "%016" PRIx64, std::bit_cast<std::uint64_t>(d));
+  std::snprintf(text, sizeof text, "%016" PRIx64, platform::internal::bit_cast<std::uint64_t>(d));
   return text;
 }
 
@@ -55,7 +55,7 @@ std::string FaultText(FaultSet faults) {
 }
 
 bool SameResult(Real80 a, Real80 b) { return SameBits(a, b); }
-bool SameResult(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool SameResult(double a, double b) { return platform::internal::bit_cast<std::uint64_t>(a) == platform::internal::bit_cast<std::uint64_t>(b); }
 bool SameResult(Ordering a, Ordering b) { return a == b; }
 
 // Counts the cases and failures of one operation, reports each failure with its

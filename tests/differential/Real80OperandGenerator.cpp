@@ -3,7 +3,8 @@
 #include "Real80Values.h"
 
 #include <algorithm>
-#include <bit>
+
+#include "platform/internal/BitCast.h"
 
 namespace rovnice::testing {
 
@@ -232,7 +233,7 @@ double Real80OperandGenerator::NextDouble() {
     default: exponent = Below(0x800); break;
   }
   const std::uint64_t fraction = (Fraction() >> 11) & 0x000FFFFFFFFFFFFFu;
-  return std::bit_cast<double>(sign | (exponent << 52) | fraction);
+  return platform::internal::bit_cast<double>(sign | (exponent << 52) | fraction);
 }
 
 }  // namespace rovnice::testing

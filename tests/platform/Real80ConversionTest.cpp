@@ -1,11 +1,11 @@
 // Widening from and narrowing to double at the edges of the double range.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 
 #include "Real80Values.h"
 #include "platform/Real80.h"
+#include "platform/internal/BitCast.h"
 
 namespace rovnice {
 namespace {
@@ -56,7 +56,7 @@ TEST(NarrowToDouble, EdgesOfTheDoubleRange) {
   for (const NarrowCase& c : kNarrowCases) {
     FaultSet faults = 0;
     const double result = NarrowToDouble(c.value, faults);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(result), c.doubleBits) << c.name;
+    EXPECT_EQ(platform::internal::bit_cast<std::uint64_t>(result), c.doubleBits) << c.name;
     EXPECT_EQ(faults, c.faults) << c.name;
   }
 }
@@ -85,7 +85,7 @@ const WidenCase kWidenCases[] = {
 TEST(WidenToReal80, ExactIncludingDenormals) {
   for (const WidenCase& c : kWidenCases) {
     FaultSet faults = 0;
-    const Real80 result = WidenToReal80(std::bit_cast<double>(c.doubleBits), faults);
+    const Real80 result = WidenToReal80(platform::internal::bit_cast<double>(c.doubleBits), faults);
     EXPECT_TRUE(SameBits(result, c.value)) << c.name << ": " << std::hex << result.signExponent << ":"
                                            << result.significand;
     EXPECT_EQ(faults, c.faults) << c.name;

@@ -2,11 +2,11 @@
 // fault hook; without a hook they give the masked response.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 
 #include "Real80Values.h"
 #include "platform/Real80.h"
+#include "platform/internal/BitCast.h"
 
 namespace rovnice {
 namespace {
@@ -55,7 +55,7 @@ TEST_F(Real80FaultHook, EachOperatorDeliversItsFault) {
       {"round a signalling NaN", [] { static_cast<void>(CheckedRoundToInteger(kSignalingNaN)); }, kFaultInvalidOperation},
       {"narrow past the largest double", [] { static_cast<void>(CheckedNarrowToDouble(kLargest)); }, kFaultOverflow},
       {"widen a signalling NaN",
-       [] { static_cast<void>(CheckedWidenToReal80(std::bit_cast<double>(std::uint64_t{0x7FF0000000000001u}))); },
+       [] { static_cast<void>(CheckedWidenToReal80(platform::internal::bit_cast<double>(std::uint64_t{0x7FF0000000000001u}))); },
        kFaultInvalidOperation},
   };
   for (const auto& c : cases) {
@@ -87,7 +87,7 @@ TEST(Real80WithoutHook, GivesTheMaskedResponse) {
   SetFaultHook(nullptr);
   EXPECT_TRUE(SameBits(kOne / kZero, kInfinity));
   EXPECT_TRUE(SameBits(kInfinity / kInfinity, MakeReal80(true, 0x7FFF, 0xC000000000000000u)));
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(CheckedNarrowToDouble(kLargest)), 0x7FF0000000000000u);
+  EXPECT_EQ(platform::internal::bit_cast<std::uint64_t>(CheckedNarrowToDouble(kLargest)), 0x7FF0000000000000u);
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+# The two WebAssembly programs (cmake/toolchains/wasm32-emscripten.cmake):
+# - build-wasm/rovnice.js for Node.js, on the process's real standard handles
+#   (node build-wasm/rovnice.js), the program the end-to-end cases run;
+# - build-wasm/web/, static files for any web server: the page, its console and
+#   the program compiled for it (rovnice.js and rovnice.wasm).
+if(NOT EMSCRIPTEN)
+  return()
+endif()
+
+target_link_libraries(rovnice PRIVATE rovnice_node_program)
+set_property(TARGET rovnice APPEND PROPERTY LINK_DEPENDS
+  ${PROJECT_SOURCE_DIR}/src/platform/web/NodeStandardStreams.js
+  ${PROJECT_SOURCE_DIR}/src/platform/web/NodePoll.js)
+
+# The page: a module the page instantiates for every run; reading suspends the
+# program until the user's line comes (Asyncify).
+add_executable(rovnice_page src/app/main.cpp)
+target_link_libraries(rovnice_page PRIVATE rovnice_app rovnice_devices_page rovnice_warnings)
+set_target_properties(rovnice_page PROPERTIES
+  OUTPUT_NAME rovnice
+  RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/web)
+target_link_options(rovnice_page PRIVATE
+  -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createRovnice
+  -sASYNCIFY=1 -sEXIT_RUNTIME=1 -sFILESYSTEM=0)
+
+# The page's own files, copied again whenever one changes.
+foreach(file index.html page.css page.js console.js bytes-panel.js)
+  configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${PROJECT_BINARY_DIR}/web/${file} COPYONLY)
+endforeach()
