@@ -3,7 +3,7 @@
 // Environment:
 //   ROVNICE_COMMAND    the program to run, with leading words ("wine build-win32/rovnice.exe");
 //                      default: the program this build made
-//   ROVNICE_PLATFORM   linux (default) or windows: picks per-platform values and cases;
+//   ROVNICE_PLATFORM   linux (default), windows or wasm: picks per-platform values and cases;
 //                      on windows a start that ends with exit code 1 before writing
 //                      anything (Wine does so now and then) runs once more
 //   ROVNICE_E2E_CASES  the folder of *.cases and platform.values; default: the source folder
