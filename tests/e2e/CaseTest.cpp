@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <regex>
 
 #include "ByteText.h"
 #include "CaseFile.h"
+#include "ProgramCopy.h"
 #include "ProgramRun.h"
 
 namespace rovnice::testing {
@@ -50,17 +52,19 @@ std::string WithoutNoise(const std::string& bytes, const std::string& noisePrefi
   return kept;
 }
 
-// The standard handles a case wants missing, as the launcher names them.
-std::string MissingHandles(const Case& c) {
+// The standard handles a case wants missing, and the Windows parent's other
+// set-ups, as the launcher names them.
+std::string LauncherSetUps(const Case& c) {
   std::string names;
-  auto add = [&names](bool missing, const char* name) {
-    if (!missing) return;
+  auto add = [&names](bool wanted, const char* name) {
+    if (!wanted) return;
     if (!names.empty()) names += ',';
     names += name;
   };
   add(c.input == InputSetup::Closed, "input");
   add(c.output == OutputSetup::Closed, "output");
   add(c.error == ErrorSetup::Closed, "error");
+  add(!c.windowsParent.empty(), c.windowsParent.c_str());
   return names;
 }
 
@@ -80,11 +84,14 @@ bool EndedBeforeStarting(const RunResult& result) {
 
 void CaseTest::TestBody() {
   if (!case_.RunsOn(settings_.platform)) GTEST_SKIP() << "this case does not run on " << settings_.platform;
+  if (!case_.windowsParent.empty() && settings_.platform != "windows") {
+    GTEST_SKIP() << "only a Windows parent makes " << case_.windowsParent;
+  }
   // A Windows program is without a standard handle only when its parent starts it
   // so; a closed descriptor under Wine still gives it one.
-  const std::string missing = MissingHandles(case_);
-  if (!missing.empty() && settings_.platform == "windows" && settings_.nullHandles.empty()) {
-    GTEST_SKIP() << "a missing " << missing << " handle on windows needs the launcher (ROVNICE_NULL_HANDLES)";
+  const std::string launcherSetUps = LauncherSetUps(case_);
+  if (!launcherSetUps.empty() && settings_.platform == "windows" && settings_.nullHandles.empty()) {
+    GTEST_SKIP() << "the set-up " << launcherSetUps << " on windows needs the launcher (ROVNICE_NULL_HANDLES)";
   }
   std::string expectedStdout;
   std::optional<std::string> expectedStderr;
@@ -105,10 +112,24 @@ void CaseTest::TestBody() {
 
   RunRequest request;
   request.command = settings_.command;
-  if (!missing.empty() && !settings_.nullHandles.empty()) {
+  if (!launcherSetUps.empty() && !settings_.nullHandles.empty()) {
     request.command = settings_.nullHandles;
-    request.command.push_back(missing);
+    request.command.push_back(launcherSetUps);
     request.launcherMakesClosed = true;
+  }
+  // A copy of the program under another name or path lives as long as the case.
+  std::optional<ProgramCopy> copy;
+  if (!case_.programName.empty() || case_.programPathLength > 0) {
+    if (request.command != settings_.command) FAIL() << case_.file << ":" << case_.line << ": a launcher set-up "
+                                                     << "and a program copy cannot go together";
+    try {
+      // Wine shows a POSIX path as "Z:" and the path.
+      copy.emplace(request.command.back(), case_.programName, case_.programPathLength,
+                   settings_.platform == "windows" ? 2 : 0);
+    } catch (const std::exception& error) {
+      FAIL() << case_.file << ":" << case_.line << ": copying the program failed: " << error.what();
+    }
+    request.command.back() = copy->path().string();
   }
   request.input = case_.input;
   request.output = case_.output;
