@@ -122,6 +122,17 @@ TEST(Win32Devices, APipeWhoseWriterHasGoneEndsTheInput) {
   EXPECT_EQ(end.error, 0);
 }
 
+// At the end of a file ReadFile succeeds with 0 bytes and leaves the last error as
+// it was: an error number from before is not the read's.
+TEST(Win32Devices, TheEndOfAFileIsNoErrorWhateverCameBefore) {
+  const TemporaryFile file(GENERIC_READ | GENERIC_WRITE);
+  std::uint8_t buffer[128];
+  SetLastError(ERROR_ACCESS_DENIED);
+  const ReadResult end = native.read(Ours(file.get()), buffer, sizeof buffer);
+  EXPECT_EQ(end.count, 0u);
+  EXPECT_EQ(end.error, 0);
+}
+
 TEST(Win32Devices, FailedReadsGiveTheSystemsErrorNumber) {
   std::uint8_t buffer[128];
   const TemporaryFile writeOnly(GENERIC_WRITE);
