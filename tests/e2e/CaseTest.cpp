@@ -120,8 +120,9 @@ void CaseTest::TestBody() {
   // A copy of the program under another name or path lives as long as the case.
   std::optional<ProgramCopy> copy;
   if (!case_.programName.empty() || case_.programPathLength > 0) {
-    if (request.command != settings_.command) FAIL() << case_.file << ":" << case_.line << ": a launcher set-up "
-                                                     << "and a program copy cannot go together";
+    if (request.command != settings_.command) {
+      FAIL() << case_.file << ":" << case_.line << ": a launcher set-up and a program copy cannot go together";
+    }
     try {
       // Wine shows a POSIX path as "Z:" and the path.
       copy.emplace(request.command.back(), case_.programName, case_.programPathLength,
