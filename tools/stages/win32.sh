@@ -128,8 +128,9 @@ run_unit_tests() {
   logs=$(mktemp -d)
   for program in "${unit_tests[@]}"; do
     echo "== $program.exe" >"$logs/$program"
-    "$wine" "$dir/tests/$program.exe" --gtest_brief=1 --gtest_filter="$filter" </dev/null >>"$logs/$program" 2>&1 ||
-      status=1
+    # A fault that makes a write loop for ever must not hold up the stage.
+    timeout 300 "$wine" "$dir/tests/$program.exe" --gtest_brief=1 --gtest_filter="$filter" \
+      </dev/null >>"$logs/$program" 2>&1 || { echo "$program.exe ended with $?" >>"$logs/$program"; status=1; }
   done
   count_results "$label" 1 "$logs"/*
   rm -rf "$logs"
