@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "PairedRatio.h"
+#include "Real80Values.h"
 #include "X87Reference.h"
 #include "platform/Real80.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 using rovnice::FaultSet;
 using rovnice::Real80;
+using rovnice::testing::kOne;
 using rovnice::testing::ToLongDouble;
 
 // Enough operands that the branch predictor cannot learn the sequence by heart.
@@ -64,8 +66,6 @@ const Operands& TheOperands() {
   static const Operands operands;
   return operands;
 }
-
-constexpr Real80 kOne = rovnice::MakeReal80(false, Real80::kBias, 0x8000000000000000u);
 
 template <Real80 (*Operation)(Real80, Real80, FaultSet&)>
 void Real80Batch(benchmark::State& state) {

@@ -67,10 +67,6 @@ else()
           COMPONENT debian EXCLUDE_FROM_ALL)
 endif()
 
-# The linker's map of the program: which runtime archives went into it, so the
-# packaging stage can hold them against the licences that the packages name.
-target_link_options(rovnice PRIVATE LINKER:-Map=${PROJECT_BINARY_DIR}/rovnice.map)
-
 set(CPACK_PACKAGE_NAME rovnice)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the rovnice authors")

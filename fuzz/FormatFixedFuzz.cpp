@@ -53,7 +53,7 @@ bool AllowedCharacter(char c) {
 [[maybe_unused]] bool X87Accepts(Real80 value) {
   switch (rovnice::Classify(value)) {
     case rovnice::Real80Class::Zero:
-    case rovnice::Real80Class::Subnormal:
+    case rovnice::Real80Class::Denormal:
     case rovnice::Real80Class::Normal:
     case rovnice::Real80Class::Infinity:
     case rovnice::Real80Class::QuietNaN:

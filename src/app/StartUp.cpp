@@ -2,7 +2,6 @@
 
 #include "app/Dialogue.h"
 #include "errors/BaseLayer.h"
-#include "errors/EndProcess.h"
 #include "errors/ErrorLayer.h"
 
 namespace rovnice {
@@ -16,7 +15,6 @@ void StartUp() {
 void RunProgram() {
   StartUp();
   RunDialogue();
-  EndProcess(ExitCode());
 }
 
 }  // namespace rovnice

@@ -5,8 +5,8 @@ namespace rovnice {
 // steps; the main flow holds nothing to release and registers none.
 void StartUp();
 
-// The whole run as main hands it to the outermost handler: start-up, the dialogue
-// and the exit sequence, which ends the process.
-[[noreturn]] void RunProgram();
+// The run as main hands it to the outermost handler: start-up and the dialogue. The
+// handler then runs the exit sequence, which ends the process.
+void RunProgram();
 
 }  // namespace rovnice

@@ -109,7 +109,7 @@ void WriteText(std::u16string_view text) {
   std::uint8_t bytes[kSliceUnits * kBytesPerUnit];
   do {
     std::size_t units = std::min(text.size(), kSliceUnits);
-    if (units < text.size() && units > 1 && text[units - 1] >= 0xD800 && text[units - 1] <= 0xDBFF) --units;
+    if (units < text.size() && units > 1 && platform::IsHighSurrogate(text[units - 1])) --units;
     const std::size_t count = platform::EncodeAnsi(text.substr(0, units), bytes, sizeof bytes);
     if (!AppendBytes(bytes, count)) return;
     text.remove_prefix(units);

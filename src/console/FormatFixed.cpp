@@ -4,13 +4,12 @@
 #include <cstring>
 
 #include "console/GenerateDigits.h"
-#include "console/NormalizeMagnitude.h"
 #include "console/PowersOfTen.h"
+#include "console/SplitDecimalExponent.h"
 
 namespace rovnice {
 namespace {
 
-constexpr std::int32_t kMaxDecimals = 216;
 constexpr std::int32_t kMaxFixedExponent = 35;  // 10^36 and above, i.e. 2^120 and above, take the exponent form
 constexpr std::int32_t kExponentFormExtra = 8;  // sign, point, "E", exponent sign and four exponent digits
 
@@ -56,24 +55,24 @@ std::size_t FormatNonFinite(Real80 value, char* out) {
 }
 
 // [sign or blank]d.ddd...E+dddd with `mantissaDigits` digits before the "E".
-std::size_t FormatExponentForm(ScaledMagnitude scaled, bool negative, std::int32_t width, char* out) {
+std::size_t FormatExponentForm(DecimalSplit split, bool negative, std::int32_t width, char* out) {
   // width - kExponentFormExtra, at least 2 and at most 18 (clamped first, so that no
   // width overflows).
   const std::int32_t mantissaDigits =
       std::clamp(width, kExponentFormExtra + 2, kExponentFormExtra + kSignificantDigits) - kExponentFormExtra;
-  const std::uint64_t y = GenerateDigits(scaled.s, kSignificantDigits).value;
+  const std::uint64_t carryAndDigits = GenerateDigits(split.mantissa, kSignificantDigits).value;
 
   // The significant digits begin at the carry position when it holds "1".
-  std::int32_t exponent = scaled.k;
+  std::int32_t exponent = split.decimalExponent;
   std::int32_t significantDigits = kSignificantDigits;
-  if (y >= kUint64PowersOfTen[kSignificantDigits]) {
+  if (carryAndDigits >= kUint64PowersOfTen[kSignificantDigits]) {
     ++significantDigits;
     ++exponent;
   }
   // The first mantissaDigits of them, rounded half up on the next one when there is one.
-  std::uint64_t mantissa = y;
+  std::uint64_t mantissa = carryAndDigits;
   if (significantDigits > mantissaDigits) {
-    mantissa = DivideByPowerOfTen(y, significantDigits - mantissaDigits - 1);
+    mantissa = DivideByPowerOfTen(carryAndDigits, significantDigits - mantissaDigits - 1);
     const std::uint64_t next = mantissa % 10;
     mantissa /= 10;
     if (next >= 5) ++mantissa;
@@ -109,22 +108,23 @@ std::size_t FormatFixed(Real80 value, std::int32_t width, std::int32_t decimals,
   const Real80 m = Canonical(negative ? Negate(value) : value);
   const std::int32_t decimalCount = std::clamp(decimals, 0, kMaxDecimals);  // a negative count counts as 0
 
-  // Below 10 nothing is scaled; otherwise s * 10^k, and past 10^35 the exponent form.
-  ScaledMagnitude scaled{m, 0};
+  // Below 10 nothing is scaled; otherwise mantissa * 10^decimalExponent, and past
+  // 10^35 the exponent form.
+  DecimalSplit split{m, 0};
   if (!BelowTen(m)) {
-    scaled = NormalizeMagnitude(m);
-    if (scaled.k > kMaxFixedExponent) return FormatExponentForm(scaled, negative, width, out);
+    split = SplitDecimalExponent(m);
+    if (split.decimalExponent > kMaxFixedExponent) return FormatExponentForm(split, negative, width, out);
   }
 
-  // Digits through the last decimal, position k + 1 + decimalCount, written out: the
-  // carry position and digits 1..last. Positions past `last` are "0".
-  const std::int32_t lastIntegerDigit = scaled.k + 1;
-  const DigitString digits = GenerateDigits(scaled.s, lastIntegerDigit + decimalCount);
+  // Digits through the last decimal, position decimalExponent + 1 + decimalCount,
+  // written out: the carry position and digits 1..last. Positions past `last` are "0".
+  const std::int32_t lastIntegerDigit = split.decimalExponent + 1;
+  const DigitString digits = GenerateDigits(split.mantissa, lastIntegerDigit + decimalCount);
   char digitText[kSignificantDigits + 1];
   WriteDigits(digits.value, digits.last + 1, digitText);
 
-  // The integer digits run through position k + 1, from the carry position when it
-  // holds "1"; the decimals follow.
+  // The integer digits run through position decimalExponent + 1, from the carry
+  // position when it holds "1"; the decimals follow.
   const std::int32_t firstIntegerDigit = digitText[0] == '1' ? 0 : 1;
   const std::int32_t heldIntegerDigits = std::min(lastIntegerDigit, digits.last) - firstIntegerDigit + 1;
   const std::int32_t heldDecimals = std::max(digits.last - lastIntegerDigit, 0);

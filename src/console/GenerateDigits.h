@@ -1,7 +1,7 @@
 #pragma once
-// The second step behind FormatFixed: turning the s of NormalizeMagnitude into a
-// carry position and 18 decimal digits, held as one integer; and the integer powers
-// of ten that cut such digits.
+// The second step behind FormatFixed: turning the mantissa of SplitDecimalExponent
+// into a carry position and 18 decimal digits, held as one integer; and the integer
+// powers of ten that cut such digits.
 #include <cstdint>
 
 #include "platform/Real80.h"
@@ -18,10 +18,11 @@ struct DigitString {
   std::int32_t last;
 };
 
-// 0 <= s < 16, n >= 1. s * 10^17, rounded to an integer with ties to even, gives
-// the carry position and 18 digits; with n < 18 they are cut after digit n, rounded
-// half up on digit n + 1 (the carry walks left, at most into the carry position).
-DigitString GenerateDigits(Real80 s, std::int32_t n);
+// 0 <= mantissa < 16, digitCount >= 1. mantissa * 10^17, rounded to an integer with
+// ties to even, gives the carry position and 18 digits; with digitCount < 18 they are
+// cut after that digit, rounded half up on the next one (the carry walks left, at
+// most into the carry position).
+DigitString GenerateDigits(Real80 mantissa, std::int32_t digitCount);
 
 // 10^i for i = 0..19 as integers, exact (the Real80 tables are in PowersOfTen.h).
 inline constexpr std::uint64_t kUint64PowersOfTen[20] = {

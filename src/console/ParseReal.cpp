@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "console/ScaleByPowerOfTen.h"
-#include "platform/internal/RoundToNearestEven.h"
+#include "platform/RoundToNearestEven.h"
 
 namespace rovnice {
 namespace {
 
-using platform::internal::RoundingIncrement;
+using platform::RoundingIncrement;
 
 // Exponent digits beyond this no longer change the result: with fewer than 4932
 // digits before the exponent, exponent - fractionDigits lies beyond kScaleLimit on

@@ -1,7 +1,8 @@
 #pragma once
 // The code of the last failed console operation, 0 when none. The console
-// operations overwrite it and never look at it; only MakeIoError (errors/CheckIo.h)
-// reads and clears it, when a statement ends.
+// operations overwrite it and do not look at it before doing their work (only
+// PutBlanks stops a long run of blanks once a write has failed); only MakeIoError
+// (errors/CheckIo.h) clears it, when a statement ends.
 #include <cstdint>
 
 namespace rovnice {

@@ -3,17 +3,11 @@
 #include "console/PowersOfTen.h"
 
 namespace rovnice {
-namespace {
-
-constexpr Real80 kPlusInfinity{0x8000000000000000u, 0x7FFF};
-constexpr Real80 kPlusZero{0, 0};
-
-}  // namespace
 
 Real80 ScaleByPowerOfTen(Real80 value, std::int32_t n) {
   if (n == 0) return value;
-  if (n >= kScaleLimit) return kPlusInfinity;
-  if (n <= -kScaleLimit) return kPlusZero;
+  if (n >= kScaleLimit) return Real80Infinity(false);
+  if (n <= -kScaleLimit) return Real80Zero(false);
 
   // q = |n| taken apart into the three tables, smallest factor first: the unit power
   // 10^(q % 32), applied even when it is 1, then the 32-step and the 512-step power,

@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "console/FailureCodes.h"
 #include "console/PendingIoError.h"
 #include "errors/ErrorLayer.h"
+#include "errors/FailureTable.h"
 #include "errors/IoMessages.h"
 #include "errors/RuntimeError.h"
 
@@ -19,7 +19,7 @@ __attribute__((noinline)) void CheckIo() {
 void RaiseFailure(FailureKind kind, const void* address) {
   if (!ErrorLayerInstalled()) {
     switch (kind) {
-      case FailureKind::IoFailure: RuntimeErrorExit(PendingIoError & 0xFF, address);
+      case FailureKind::IoFailure: RuntimeErrorExit(RuntimeErrorNumber(PendingIoError), address);
       case FailureKind::OutOfMemory: RuntimeErrorExit(kRuntimeErrorOutOfMemory, address);
       case FailureKind::InvalidPointer: RuntimeErrorExit(kRuntimeErrorInvalidPointer, address);
     }

@@ -8,6 +8,10 @@
 
 namespace rovnice {
 
+// No path of this program raises InvalidPointer: nothing checks the blocks it
+// releases. It stays as the base layer's third failure kind, with the single
+// EInvalidPointer the error layer makes and runtime error 204, so that such a check
+// has its exception and number to raise; only the tests raise it now.
 enum class FailureKind { IoFailure, OutOfMemory, InvalidPointer };
 
 // Returns at once when nothing is pending; otherwise raises and does not return.

@@ -1,6 +1,5 @@
 #include "errors/ErrorLayer.h"
 
-#include "errors/CheckIo.h"
 #include "errors/EndProcess.h"
 #include "errors/FaultMapping.h"
 #include "errors/RuntimeError.h"
@@ -19,11 +18,11 @@ void DeliverFault(FaultSet faults, const void* codeAddress) {
   FaultRecord fault;
   fault.codeAddress = codeAddress;
   if ((faults & kFaultInvalidOperation) != 0) {
-    fault.code = kFaultFloatInvalidOperation;
+    fault.code = kStatusFloatInvalidOperation;
   } else if ((faults & kFaultZeroDivide) != 0) {
-    fault.code = kFaultFloatDivideByZero;
+    fault.code = kStatusFloatDivideByZero;
   } else if ((faults & kFaultOverflow) != 0) {
-    fault.code = kFaultFloatOverflow;
+    fault.code = kStatusFloatOverflow;
   } else {
     return;
   }
@@ -43,7 +42,6 @@ void InstallErrorLayer() {
   if (gInstalled) return;
   gOutOfMemory = new EOutOfMemory(u"Out of memory");
   gInvalidPointer = new EInvalidPointer(u"Invalid pointer operation");
-  RouteMemoryFailures();
   SetFaultHook(&DeliverFault);
   gInstalled = true;
 }

@@ -1,6 +1,6 @@
 #include "errors/FaultMapping.h"
 
-#include "console/FailureCodes.h"
+#include "errors/FailureTable.h"
 #include "errors/NumberText.h"
 #include "platform/Process.h"
 
@@ -35,55 +35,15 @@ std::u16string AccessViolationMessage(std::uintptr_t codeAddress, std::u16string
 }
 
 Exception* MakeFaultException(const FaultRecord& fault) {
-  switch (fault.code) {
-    case kFaultFloatInvalidOperation:
-    case kFaultFloatStackCheck:
-    case kFaultFloatInexactResult:
-      return new EInvalidOp(u"Invalid floating point operation", fault);
-    case kFaultFloatDivideByZero:
-      return new EZeroDivide(u"Floating point division by zero", fault);
-    case kFaultFloatOverflow:
-      return new EOverflow(u"Floating point overflow", fault);
-    case kFaultFloatUnderflow:
-    case kFaultFloatDenormalOperand:
-      return new EUnderflow(u"Floating point underflow", fault);
-    case kFaultIntegerDivideByZero:
-      return new EDivByZero(u"Division by zero", fault);
-    case kFaultIntegerOverflow:
-      return new EIntOverflow(u"Integer overflow", fault);
-    case kFaultArrayBoundsExceeded:
-      return new ERangeError(u"Range check error", fault);
-    case kFaultAccessViolation:
-      return new EAccessViolation(AccessViolationOf(fault), fault);
-    case kFaultPrivilegedInstruction:
-      return new EPrivilege(u"Privileged instruction", fault);
-    case kFaultStackOverflow:
-      return new EStackOverflow(u"Stack overflow", fault);
-    case kFaultControlCExit:
-      return new EControlC(u"Control-C hit", fault);
-    default:
-      return new EExternalException(u"External exception " + HexText(fault.code, 1), fault);
+  const FaultKind& kind = FaultKindOf(fault.code);
+  switch (kind.form) {
+    case MessageForm::Fixed: return kind.make(std::u16string(kind.text), fault);
+    case MessageForm::WithCode: return kind.make(std::u16string(kind.text) + HexText(fault.code, 1), fault);
+    case MessageForm::AccessViolation: return kind.make(AccessViolationOf(fault), fault);
   }
+  return nullptr;
 }
 
-std::int32_t RuntimeErrorNumberOfFault(std::uint32_t code) {
-  switch (code) {
-    case kFaultIntegerDivideByZero:
-    case kFaultFloatDivideByZero: return 200;
-    case kFaultArrayBoundsExceeded: return 201;
-    case kFaultStackOverflow: return 202;
-    case kFaultFloatOverflow: return 205;
-    case kFaultFloatUnderflow:
-    case kFaultFloatDenormalOperand: return 206;
-    case kFaultFloatInvalidOperation:
-    case kFaultFloatStackCheck:
-    case kFaultFloatInexactResult: return 207;
-    case kFaultIntegerOverflow: return 215;
-    case kFaultAccessViolation: return 216;
-    case kFaultControlCExit: return kRuntimeErrorUnhandledException;
-    case kFaultPrivilegedInstruction: return 218;
-    default: return 255;
-  }
-}
+std::int32_t RuntimeErrorNumberOfFault(std::uint32_t code) { return FaultKindOf(code).runtimeErrorNumber; }
 
 }  // namespace rovnice

@@ -1,6 +1,7 @@
 #pragma once
 // Processor faults to exceptions: the class and message of each fault code, and
-// the runtime error number of a fault that arrives while no mapping is installed.
+// the runtime error number of a fault that arrives while no mapping is installed,
+// as the failure table gives them.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
-// The message of an I/O code: the text of the first table entry with that code,
-// else "I/O error " and the code in decimal.
+// The message of an I/O code: its text in the failure table, else "I/O error " and
+// the code in decimal.
 #include <cstdint>
 #include <string>
 

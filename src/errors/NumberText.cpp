@@ -1,32 +1,25 @@
 #include "errors/NumberText.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace rovnice {
 
 std::u16string DecimalText(std::int64_t value) {
   // Work on the magnitude as unsigned so the most negative value has one too.
-  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  char16_t digits[24];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  std::u16string text;
-  if (value < 0) text.push_back(u'-');
-  while (count > 0) text.push_back(digits[--count]);
-  return text;
+  const std::uint64_t magnitude =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  char16_t digits[21];
+  char16_t* const end = digits + sizeof digits / sizeof digits[0];
+  char16_t* start = WriteDecimalDigits(magnitude, end);
+  if (value < 0) *--start = u'-';
+  return std::u16string(start, end);
 }
 
 std::u16string HexText(std::uint64_t value, int minimumDigits) {
-  char16_t digits[16];
-  int count = 0;
-  do {
-    digits[count++] = u"0123456789ABCDEF"[value & 0xF];
-    value >>= 4;
-  } while (value != 0);
-  std::u16string text;
-  for (int pad = count; pad < minimumDigits; ++pad) text.push_back(u'0');
-  while (count > 0) text.push_back(digits[--count]);
+  std::u16string text(static_cast<std::size_t>(std::max(16, minimumDigits)), u'0');
+  const char16_t* start = WriteHexDigits(value, minimumDigits, text.data() + text.size());
+  text.erase(0, static_cast<std::size_t>(start - text.data()));
   return text;
 }
 

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "console/FailureCodes.h"
 #include "errors/EndProcess.h"
 #include "errors/ErrorLayer.h"
 #include "errors/Exceptions.h"
 #include "errors/FailureReport.h"
+#include "errors/FailureTable.h"
 #include "errors/FaultRecord.h"
 #include "errors/RuntimeError.h"
 #include "platform/Process.h"
@@ -20,8 +20,8 @@ constexpr std::u16string_view kForeignClassName = u"Exception";
 
 [[noreturn]] void HandleUnhandled(const Exception* failure) {
   const void* address = failure != nullptr ? failure->RaiseAddress() : nullptr;
-  if (!platform::LastChanceFilterGoesOn(kFaultProgramException, address)) {
-    platform::ExitWithCode(static_cast<std::int32_t>(kFaultProgramException));
+  if (!platform::LastChanceFilterGoesOn(kStatusProgramException, address)) {
+    platform::ExitWithCode(static_cast<std::int32_t>(kStatusProgramException));
   }
   if (ErrorLayerInstalled()) {
     if (failure != nullptr) {

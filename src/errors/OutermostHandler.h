@@ -5,7 +5,8 @@
 // the runtime error kRuntimeErrorUnhandledException.
 namespace rovnice {
 
-// Runs `body` (which normally ends in EndProcess) under the outermost handler.
+// Runs `body` under the outermost handler, then the exit sequence with the exit
+// code as it stands.
 [[noreturn]] void RunUnderOutermostHandler(void (*body)());
 
 }  // namespace rovnice

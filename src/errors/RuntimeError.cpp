@@ -3,6 +3,7 @@
 #include "console/ConsoleOutput.h"
 #include "errors/DirectWrite.h"
 #include "errors/EndProcess.h"
+#include "errors/NumberText.h"
 #include "platform/Process.h"
 
 namespace rovnice {
@@ -24,17 +25,8 @@ void FormatRuntimeErrorText(std::int32_t number, std::uint32_t address, char (&t
   static_assert(sizeof kTemplate == kRuntimeErrorTextLength + 1);
   for (std::size_t i = 0; i < kRuntimeErrorTextLength; ++i) text[i] = kTemplate[i];
   // The number ends at the 17th character, the address at the 29th.
-  std::uint32_t value = static_cast<std::uint32_t>(number) & 0xFFu;
-  std::size_t at = 16;
-  do {
-    text[at--] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  at = 28;
-  while (address != 0) {
-    text[at--] = "0123456789ABCDEF"[address & 0xFu];
-    address >>= 4;
-  }
+  WriteDecimalDigits(RuntimeErrorNumber(number), text + 17);
+  WriteHexDigits(address, 8, text + 29);
 }
 
 std::uint32_t ShownCodeAddress(const void* address) {

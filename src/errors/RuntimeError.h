@@ -8,6 +8,9 @@ namespace rovnice {
 
 inline constexpr std::size_t kRuntimeErrorTextLength = 29;
 
+// Runtime error numbers are one byte: an I/O code gives its low 8 bits.
+constexpr std::uint8_t RuntimeErrorNumber(std::int32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
+
 // Records the address as pending and runs the exit sequence with `number`.
 [[noreturn]] void RuntimeErrorExit(std::int32_t number, const void* address);
 

@@ -24,6 +24,11 @@ constexpr Real80 MakeReal80(bool negative, int biasedExponent, std::uint64_t sig
                                                          (static_cast<unsigned>(biasedExponent) & 0x7FFFu))};
 }
 
+constexpr Real80 Real80Infinity(bool negative) {
+  return MakeReal80(negative, Real80::kMaxBiasedExponent, 0x8000000000000000u);
+}
+constexpr Real80 Real80Zero(bool negative) { return MakeReal80(negative, 0, 0); }
+
 constexpr bool SameBits(Real80 a, Real80 b) {
   return a.significand == b.significand && a.signExponent == b.signExponent;
 }
@@ -36,7 +41,7 @@ inline constexpr FaultSet kFaultZeroDivide = 0x04;
 inline constexpr FaultSet kFaultOverflow = 0x08;
 
 enum class Real80Class {
-  Zero, Subnormal, Normal, Infinity, QuietNaN, SignalingNaN,
+  Zero, Denormal, Normal, Infinity, QuietNaN, SignalingNaN,
   // patterns the x87 unit itself rejects (or, for pseudo-denormals, reads as denormals)
   Unnormal, PseudoDenormal, PseudoInfinity, PseudoNaN,
 };

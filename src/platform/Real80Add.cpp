@@ -10,6 +10,7 @@ namespace rovnice {
 namespace {
 
 using namespace platform::internal;
+using platform::RoundingIncrement;
 
 // The core of both paths: `larger` at `exponent` plus or minus `smaller`, which lies
 // `distance` places below it, with what falls beyond 64 places folded into a sticky
@@ -31,7 +32,7 @@ Real80 AddAligned(bool negative, int exponent, std::uint64_t larger, std::uint64
   // (larger:0) - aligned, as one 128-bit subtraction.
   const std::uint64_t difference = larger - aligned.high - (aligned.low != 0 ? 1u : 0u);
   const std::uint64_t extra = 0 - aligned.low;
-  if ((difference | extra) == 0) return Zero(false);
+  if ((difference | extra) == 0) return Real80Zero(false);
   return NormaliseRoundPack(negative, exponent, difference, extra, faults);
 }
 
@@ -59,10 +60,10 @@ Real80 AddFinite(Real80 a, Real80 b, bool negative, bool subtract, FaultSet& fau
       faults |= kFaultInvalidOperation;
       return kDefaultNaN;
     }
-    return Infinity(negativeA);
+    return Real80Infinity(negativeA);
   }
-  if (IsInfinity(b)) return Infinity(negativeB);
-  if (IsZero(a) && IsZero(b)) return Zero(negativeA && negativeB);
+  if (IsInfinity(b)) return Real80Infinity(negativeB);
+  if (IsZero(a) && IsZero(b)) return Real80Zero(negativeA && negativeB);
   return AddFinite(a, b, negativeA, negativeA != negativeB, faults);
 }
 

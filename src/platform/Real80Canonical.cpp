@@ -10,7 +10,7 @@ Real80 Canonical(Real80 x) {
   const bool negative = x.IsNegative();
   if (x.BiasedExponent() == kMaxExponent) return x;
   if (x.BiasedExponent() != 0 && (x.significand & kIntegerBit) != 0) return x;  // normal
-  if (x.significand == 0) return Zero(negative);                                // zero, pseudo-zero
+  if (x.significand == 0) return Real80Zero(negative);                          // zero, pseudo-zero
   const Normalised n = Normalise(x);
   if (n.exponent >= 1) return MakeReal80(negative, n.exponent, n.significand);
   // Below the normal range: back to a denormal. The bits shifted out are the zeros

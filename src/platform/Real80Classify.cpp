@@ -12,7 +12,7 @@ Real80Class Classify(Real80 x) {
   switch (x.BiasedExponent()) {
     case 0:
       if (x.significand == 0) return Real80Class::Zero;
-      return integerBit ? Real80Class::PseudoDenormal : Real80Class::Subnormal;
+      return integerBit ? Real80Class::PseudoDenormal : Real80Class::Denormal;
     case kMaxExponent:
       if (!integerBit) return fraction ? Real80Class::PseudoNaN : Real80Class::PseudoInfinity;
       if (!fraction) return Real80Class::Infinity;

@@ -26,18 +26,18 @@ constexpr std::uint64_t DroppedBits(std::uint64_t remainder, std::uint64_t divis
       faults |= kFaultInvalidOperation;
       return kDefaultNaN;
     }
-    return Infinity(negative);
+    return Real80Infinity(negative);
   }
-  if (IsInfinity(b)) return Zero(negative);
+  if (IsInfinity(b)) return Real80Zero(negative);
   if (IsZero(b)) {
     if (IsZero(a)) {
       faults |= kFaultInvalidOperation;
       return kDefaultNaN;
     }
     faults |= kFaultZeroDivide;
-    return Infinity(negative);
+    return Real80Infinity(negative);
   }
-  if (IsZero(a)) return Zero(negative);
+  if (IsZero(a)) return Real80Zero(negative);
 
   const Normalised x = Normalise(a);
   const Normalised y = Normalise(b);

@@ -18,9 +18,9 @@ namespace {
       faults |= kFaultInvalidOperation;
       return kDefaultNaN;
     }
-    return Infinity(negative);
+    return Real80Infinity(negative);
   }
-  if (IsZero(a) || IsZero(b)) return Zero(negative);
+  if (IsZero(a) || IsZero(b)) return Real80Zero(negative);
 
   const Normalised x = Normalise(a);
   const Normalised y = Normalise(b);

@@ -38,7 +38,7 @@ TEST_F(SolveLinearTest, DecisionTable) {
       {-0.0, 0.0, "kazde x"},
       {0.0, -0.0, "kazde x"},
       {0.0, 5.0, "zadne x"},
-      {0.0, 1e-320, "zadne x"},  // a subnormal b is not zero
+      {0.0, 1e-320, "zadne x"},  // a denormal b is not zero
       {0.0, kInfinity, "zadne x"},
       {2.0, 4.0, "  -2.000"},
       {3.0, 1.0, "  -0.333"},

@@ -71,6 +71,21 @@ TEST_F(ConsoleInputTest, BlockSizesDoNotChangeTheNumbers) {
   }
 }
 
+// The device is read in blocks of 128 bytes, even where it could give more at once:
+// after the dialogue, a process that shares the open file (`( rovnice; head -c 24 )
+// < file`) starts at byte 128, not at the end of what the dialogue used.
+TEST_F(ConsoleInputTest, ReadsTheDeviceIn128ByteBlocks) {
+  std::string input = "2 4\n\nwhat the next process reads";
+  input += std::string(300 - input.size(), '.');
+  device.AddInput(input, 4096);
+  ExpectRead(Number("2"), "a");
+  ExpectRead(Number("4"), "b");
+  SkipLine();
+  SkipLine();
+  EXPECT_EQ(device.reads, 1u);
+  EXPECT_EQ(device.Unread(), input.substr(128));
+}
+
 TEST_F(ConsoleInputTest, EveryControlByteButCtrlZIsABlank) {
   std::string input;
   for (int b = 0; b <= 32; ++b) {

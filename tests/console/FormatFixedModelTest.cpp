@@ -10,6 +10,7 @@
 #include <string>
 
 #include "FormatFixedModel.h"
+#include "Real80Values.h"
 #include "X87Reference.h"
 #include "console/FormatFixed.h"
 
@@ -22,7 +23,8 @@ using testing::FormatFixedModel;
 using testing::FromLongDouble;
 using testing::ToLongDouble;
 
-constexpr std::uint64_t kIntegerBit = 0x8000000000000000u;
+using testing::Hex;
+using testing::kIntegerBit;
 
 class ValueSource {
  public:
@@ -77,12 +79,6 @@ class ValueSource {
  private:
   std::mt19937_64 random_;
 };
-
-std::string Hex(Real80 x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04X:%016llX", x.signExponent, static_cast<unsigned long long>(x.significand));
-  return text;
-}
 
 TEST(FormatFixedModelTest, AgreesWithTheX87UnitOnRandomValues) {
   constexpr int kValues = 240000;

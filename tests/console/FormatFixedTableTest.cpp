@@ -10,20 +10,16 @@
 #include <vector>
 
 #include "FakeDevice.h"
+#include "Real80Values.h"
 #include "console/ConsoleOutput.h"
 #include "console/FormatFixed.h"
 
 namespace rovnice {
 namespace {
 
-constexpr std::uint64_t kIntegerBit = 0x8000000000000000u;
+using testing::Hex;
+using testing::kIntegerBit;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-std::string Hex(Real80 x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04X:%016llX", x.signExponent, static_cast<unsigned long long>(x.significand));
-  return text;
-}
 
 // The field as WriteFixed writes it: FormatFixed's text with its blanks in front.
 std::string Format(Real80 value, std::int32_t width, std::int32_t decimals) {

@@ -65,7 +65,7 @@ class TokenMaker {
     switch (Below(5)) {
       case 0: x = static_cast<std::int64_t>(Below(60)) - 30; break;
       case 1: x = 4932 - integerDigits + static_cast<std::int64_t>(Below(5)) - 2; break;       // overflow edge
-      case 2: x = -4950 - integerDigits + static_cast<std::int64_t>(Below(40)) - 20; break;    // subnormal range
+      case 2: x = -4950 - integerDigits + static_cast<std::int64_t>(Below(40)) - 20; break;    // denormal range
       case 3: x = static_cast<std::int64_t>(Below(10400)) - 5200; break;
       default: x = static_cast<std::int64_t>(Below(5)) + 5115 + static_cast<std::int64_t>(mantissaDigits - pointAt); break;
     }

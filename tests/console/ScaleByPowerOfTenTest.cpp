@@ -7,6 +7,7 @@
 #include <random>
 
 #include "FaultRecording.h"
+#include "Real80Values.h"
 #include "ScaleByPowerOfTenModel.h"
 #include "X87Reference.h"
 #include "console/PowersOfTen.h"
@@ -15,7 +16,7 @@
 namespace rovnice {
 namespace {
 
-constexpr Real80 kOne{0x8000000000000000u, 0x3FFF};
+using testing::kOne;
 constexpr Real80 kMinusOne{0x8000000000000000u, 0xBFFF};
 constexpr Real80 kPlusInfinity{0x8000000000000000u, 0x7FFF};
 constexpr Real80 kPlusZero{0, 0};
@@ -76,7 +77,7 @@ Real80 RandomValue(std::mt19937_64& random) {
   const auto pick = std::uniform_int_distribution<int>(0, 9)(random);
   int exponent = std::uniform_int_distribution<int>(Real80::kBias - 400, Real80::kBias + 400)(random);
   if (pick == 0) exponent = std::uniform_int_distribution<int>(1, 0x7FFE)(random);
-  if (pick == 1) significand >>= std::uniform_int_distribution<int>(1, 63)(random);  // subnormal
+  if (pick == 1) significand >>= std::uniform_int_distribution<int>(1, 63)(random);  // denormal
   if (pick == 1) exponent = 0;
   if (pick == 2) significand = 0xFFFFFFFFFFFFFFFFu;
   if (pick != 1) significand |= 0x8000000000000000u;

@@ -8,13 +8,17 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "Real80OperandGenerator.h"
+#include "Real80Values.h"
 #include "X87Operations.h"
 #include "platform/Real80.h"
 
 namespace rovnice::testing {
 namespace {
+
+using rovnice::testing::Hex;
 
 class Real80Differential : public ::testing::Test {
  protected:
@@ -30,12 +34,6 @@ class Real80Differential : public ::testing::Test {
 constexpr int kCasesPerOperation = 1'000'000;
 constexpr int kPatternCasesPerOperation = 200'000;
 constexpr int kFailureCap = 20;
-
-std::string Hex(Real80 x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04x:%016" PRIx64, static_cast<unsigned>(x.signExponent), x.significand);
-  return text;
-}
 
 std::string Hex(double d) {
   char text[24];
@@ -93,35 +91,50 @@ class Tally {
   int failures_ = 0;
 };
 
+// The operands of a case, each in hex, separated by blanks.
+template <typename... Operand>
+std::string OperandText(const std::tuple<Operand...>& operands) {
+  std::string text;
+  std::apply([&text](const auto&... operand) { ((text += Hex(operand), text += ' '), ...); }, operands);
+  text.pop_back();
+  return text;
+}
+
+// Runs up to `count` cases of one operation: `draw(generator, i)` gives the operands
+// of case i as a tuple, `ours` takes them and a fault set, `reference` takes them
+// alone and gives the x87 unit's result and faults.
+template <typename Draw, typename Ours, typename Reference>
+void CompareWithX87(const char* name, std::uint64_t seed, int count, Draw draw, Ours ours, Reference reference) {
+  Real80OperandGenerator generator(seed);
+  Tally tally(name);
+  for (int i = 0; i < count && tally.Running(); ++i) {
+    const auto operands = draw(generator, i);
+    FaultSet faults = 0;
+    const auto result = std::apply([&](auto... operand) { return ours(operand..., faults); }, operands);
+    const auto expected = std::apply(reference, operands);
+    tally.Check(OperandText(operands), result, faults, expected.value, expected.faults);
+  }
+}
+
 using Operation = Real80 (*)(Real80, Real80, FaultSet&);
 using Reference = X87Result (*)(Real80, Real80);
 
 void CompareBinary(const char* name, Operation operation, Reference reference, PairShape shape,
                    std::uint64_t seed) {
-  Real80OperandGenerator generator(seed);
-  Tally tally(name);
-  for (int i = 0; i < kCasesPerOperation && tally.Running(); ++i) {
+  const auto draw = [shape](Real80OperandGenerator& generator, int) {
     const Real80 a = generator.Next();
-    const Real80 b = generator.NextPartner(a, shape);
-    FaultSet faults = 0;
-    const Real80 ours = operation(a, b, faults);
-    const X87Result expected = reference(a, b);
-    tally.Check(Hex(a) + " " + Hex(b), ours, faults, expected.value, expected.faults);
-  }
+    return std::tuple{a, generator.NextPartner(a, shape)};
+  };
+  CompareWithX87(name, seed, kCasesPerOperation, draw, operation, reference);
 }
 
 // Any 80-bit pattern, rejected ones included, against the hardware.
 void CompareBinaryPatterns(const char* name, Operation operation, Reference reference, std::uint64_t seed) {
-  Real80OperandGenerator generator(seed);
-  Tally tally(name);
-  for (int i = 0; i < kPatternCasesPerOperation && tally.Running(); ++i) {
+  const auto draw = [](Real80OperandGenerator& generator, int) {
     const Real80 a = generator.NextAnyPattern();
-    const Real80 b = generator.NextAnyPattern();
-    FaultSet faults = 0;
-    const Real80 ours = operation(a, b, faults);
-    const X87Result expected = reference(a, b);
-    tally.Check(Hex(a) + " " + Hex(b), ours, faults, expected.value, expected.faults);
-  }
+    return std::tuple{a, generator.NextAnyPattern()};
+  };
+  CompareWithX87(name, seed, kPatternCasesPerOperation, draw, operation, reference);
 }
 
 // The pairs the add's fast path and its hand-offs live on, through Add and Subtract
@@ -143,15 +156,11 @@ class Real80SumDifferential : public Real80Differential, public ::testing::WithP
 
 TEST_P(Real80SumDifferential, MatchesTheX87Unit) {
   const SumCase& c = GetParam();
-  Real80OperandGenerator generator(c.seed);
-  Tally tally(c.name);
-  for (int i = 0; i < kCasesPerOperation && tally.Running(); ++i) {
+  const auto draw = [&c](Real80OperandGenerator& generator, int) {
     const OperandPair pair = generator.NextSumPair(c.kind, c.oppositeSigns);
-    FaultSet faults = 0;
-    const Real80 ours = c.operation(pair.a, pair.b, faults);
-    const X87Result expected = c.reference(pair.a, pair.b);
-    tally.Check(Hex(pair.a) + " " + Hex(pair.b), ours, faults, expected.value, expected.faults);
-  }
+    return std::tuple{pair.a, pair.b};
+  };
+  CompareWithX87(c.name, c.seed, kCasesPerOperation, draw, c.operation, c.reference);
 }
 
 const SumCase kSumCases[] = {
@@ -194,56 +203,33 @@ TEST_F(Real80Differential, Divide) {
 }
 
 TEST_F(Real80Differential, RoundToInteger) {
-  Real80OperandGenerator generator(0x5EED0005);
-  Tally tally("round-to-integer");
-  for (int i = 0; i < kCasesPerOperation && tally.Running(); ++i) {
+  const auto draw = [](Real80OperandGenerator& generator, int i) {
     // Half the operands around 1 to 2^64, where the fraction bits sit.
     Real80 x = generator.Next();
     if (i % 2 == 0 && x.BiasedExponent() != 0x7FFF && x.BiasedExponent() != 0) {
       x = MakeReal80(x.IsNegative(), Real80::kBias - 3 + i % 70, x.significand);
     }
-    FaultSet faults = 0;
-    const Real80 ours = RoundToInteger(x, faults);
-    const X87Result expected = X87RoundToInteger(x);
-    tally.Check(Hex(x), ours, faults, expected.value, expected.faults);
-  }
+    return std::tuple{x};
+  };
+  CompareWithX87("round-to-integer", 0x5EED0005, kCasesPerOperation, draw, RoundToInteger, X87RoundToInteger);
 }
 
 TEST_F(Real80Differential, Compare) {
-  Real80OperandGenerator generator(0x5EED0006);
-  Tally tally("compare");
-  for (int i = 0; i < kCasesPerOperation && tally.Running(); ++i) {
+  const auto draw = [](Real80OperandGenerator& generator, int) {
     const Real80 a = generator.Next();
-    const Real80 b = generator.NextPartner(a, PairShape::Sum);
-    FaultSet faults = 0;
-    const Ordering ours = Compare(a, b, faults);
-    const X87Ordering expected = X87Compare(a, b);
-    tally.Check(Hex(a) + " " + Hex(b), ours, faults, expected.value, expected.faults);
-  }
+    return std::tuple{a, generator.NextPartner(a, PairShape::Sum)};
+  };
+  CompareWithX87("compare", 0x5EED0006, kCasesPerOperation, draw, Compare, X87Compare);
 }
 
 TEST_F(Real80Differential, FromDouble) {
-  Real80OperandGenerator generator(0x5EED0007);
-  Tally tally("from-double");
-  for (int i = 0; i < kCasesPerOperation && tally.Running(); ++i) {
-    const double d = generator.NextDouble();
-    FaultSet faults = 0;
-    const Real80 ours = WidenToReal80(d, faults);
-    const X87Result expected = X87FromDouble(d);
-    tally.Check(Hex(d), ours, faults, expected.value, expected.faults);
-  }
+  const auto draw = [](Real80OperandGenerator& generator, int) { return std::tuple{generator.NextDouble()}; };
+  CompareWithX87("from-double", 0x5EED0007, kCasesPerOperation, draw, WidenToReal80, X87FromDouble);
 }
 
 TEST_F(Real80Differential, ToDouble) {
-  Real80OperandGenerator generator(0x5EED0008);
-  Tally tally("to-double");
-  for (int i = 0; i < kCasesPerOperation && tally.Running(); ++i) {
-    const Real80 x = generator.NextAroundDoubleRange();
-    FaultSet faults = 0;
-    const double ours = NarrowToDouble(x, faults);
-    const X87DoubleResult expected = X87ToDouble(x);
-    tally.Check(Hex(x), ours, faults, expected.value, expected.faults);
-  }
+  const auto draw = [](Real80OperandGenerator& generator, int) { return std::tuple{generator.NextAroundDoubleRange()}; };
+  CompareWithX87("to-double", 0x5EED0008, kCasesPerOperation, draw, NarrowToDouble, X87ToDouble);
 }
 
 TEST_F(Real80Differential, AddAnyPattern) { CompareBinaryPatterns("add (any pattern)", Add, X87Add, 0x5EED0011); }

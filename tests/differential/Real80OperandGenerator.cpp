@@ -1,5 +1,7 @@
 #include "Real80OperandGenerator.h"
 
+#include "Real80Values.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -7,7 +9,6 @@ namespace rovnice::testing {
 
 namespace {
 
-constexpr std::uint64_t kIntegerBit = 0x8000000000000000u;
 constexpr std::uint64_t kFractionMask = 0x7FFFFFFFFFFFFFFFu;
 constexpr int kBias = Real80::kBias;
 constexpr int kLargestFinite = 0x7FFE;
@@ -195,7 +196,7 @@ Real80 Real80OperandGenerator::NextAroundDoubleRange() {
   int exponent = 0;
   switch (Below(4)) {
     case 0: exponent = kBias + 1023 + static_cast<int>(Below(4)) - 2; break;  // overflow edge
-    case 1: exponent = kBias - 1022 - static_cast<int>(Below(56)); break;      // subnormal doubles
+    case 1: exponent = kBias - 1022 - static_cast<int>(Below(56)); break;      // denormal doubles
     case 2: exponent = kBias - 1075 + static_cast<int>(Below(5)) - 2; break;   // half the smallest
     default: exponent = kBias - 1022 + static_cast<int>(Below(4)) - 2; break;  // smallest normals
   }

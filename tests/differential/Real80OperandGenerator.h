@@ -36,18 +36,18 @@ class Real80OperandGenerator {
   explicit Real80OperandGenerator(std::uint64_t seed) : random_(seed) {}
 
   // A canonical operand: the integer bit is set exactly when the exponent field is
-  // not zero. Includes zeros, subnormals, infinities and both kinds of NaN.
+  // not zero. Includes zeros, denormals, infinities and both kinds of NaN.
   Real80 Next();
   // A second operand for `first`, often correlated with it.
   Real80 NextPartner(Real80 first, PairShape shape);
   // Two normal operands of the given kind (a denormal now and then near the bottom).
   OperandPair NextSumPair(SumPair kind, bool oppositeSigns);
   // An operand near the double range's edges: overflow, the smallest normals and
-  // the subnormals, and the rounding ties at the double's last bit.
+  // the denormals, and the rounding ties at the double's last bit.
   Real80 NextAroundDoubleRange();
   // Any 80-bit pattern, biased toward the ones the x87 unit rejects.
   Real80 NextAnyPattern();
-  // A double's bit pattern: normals, subnormals, zeros, infinities, NaNs.
+  // A double's bit pattern: normals, denormals, zeros, infinities, NaNs.
   double NextDouble();
 
  private:

@@ -8,8 +8,8 @@
 
 namespace rovnice::testing {
 
-enum class InputSetup { Pipe, File, Terminal, Closed, Directory };
-enum class OutputSetup { Pipe, File, Terminal, Closed, Full, Vanished };
+enum class InputSetup { Pipe, File, Terminal, Closed, Directory, Socket, PipeNonBlocking, TerminalNonBlocking };
+enum class OutputSetup { Pipe, File, Terminal, Closed, Full, Vanished, Socket, PipeNonBlockingFull };
 enum class ErrorSetup { Pipe, Closed };
 
 // The input script, run in order while the program runs.
@@ -18,6 +18,8 @@ struct Step {
     Send,   // write the bytes to standard input
     Await,  // wait until standard output so far contains the bytes
     Quiet,  // for `milliseconds`: no new byte on standard output and the program still runs
+    Stop,      // SIGSTOP, and wait until the program has stopped
+    Continue,  // SIGCONT
   };
   Kind kind = Kind::Send;
   std::string bytes;
@@ -55,9 +57,16 @@ struct Case {
   // added) or from a path of this length; empty and 0 leave it where it is.
   std::string programName;
   std::size_t programPathLength = 0;
+  std::optional<int> drainAfterMilliseconds;  // stdout-to pipe-nonblocking-full: when the runner starts reading
 
   bool RunsOn(const std::string& platform) const;
 };
+
+// Input the runner writes while the program runs (a pipe, a socket or a terminal),
+// so a script can wait between its steps.
+bool FedLive(InputSetup input);
+// Output the runner reads while the program runs, so a script can await it.
+bool CapturedLive(OutputSetup output);
 
 // Values that differ by platform, such as error numbers: name -> text, per platform.
 using PlatformValues = std::map<std::string, std::map<std::string, std::string>>;

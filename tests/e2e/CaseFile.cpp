@@ -61,7 +61,11 @@ InputSetup ParseInputSetup(std::string_view text) {
   if (text == "terminal") return InputSetup::Terminal;
   if (text == "closed") return InputSetup::Closed;
   if (text == "directory") return InputSetup::Directory;
-  throw CaseFileError("stdin-from is one of pipe, file, terminal, closed, directory");
+  if (text == "socket") return InputSetup::Socket;
+  if (text == "pipe-nonblocking") return InputSetup::PipeNonBlocking;
+  if (text == "terminal-nonblocking") return InputSetup::TerminalNonBlocking;
+  throw CaseFileError(
+      "stdin-from is one of pipe, file, terminal, closed, directory, socket, pipe-nonblocking, terminal-nonblocking");
 }
 
 OutputSetup ParseOutputSetup(std::string_view text) {
@@ -71,7 +75,9 @@ OutputSetup ParseOutputSetup(std::string_view text) {
   if (text == "closed") return OutputSetup::Closed;
   if (text == "full") return OutputSetup::Full;
   if (text == "vanished") return OutputSetup::Vanished;
-  throw CaseFileError("stdout-to is one of pipe, file, terminal, closed, full, vanished");
+  if (text == "socket") return OutputSetup::Socket;
+  if (text == "pipe-nonblocking-full") return OutputSetup::PipeNonBlockingFull;
+  throw CaseFileError("stdout-to is one of pipe, file, terminal, closed, full, vanished, socket, pipe-nonblocking-full");
 }
 
 ErrorSetup ParseErrorSetup(std::string_view text) {
@@ -130,6 +136,8 @@ void Apply(Case& c, const Entry& entry, std::set<std::string>& seen) {
     c.programPathLength = static_cast<std::size_t>(ParseCount(Trim(entry.value), "program-path-length"));
   } else if (key == "timeout") {
     c.timeoutSeconds = ParseCount(Trim(entry.value), "timeout");
+  } else if (key == "drain-after") {
+    c.drainAfterMilliseconds = ParseCount(Trim(entry.value), "drain-after");
   } else {
     throw CaseFileError("unknown key \"" + key + "\"");
   }
@@ -140,20 +148,19 @@ void CheckCase(const Case& c) {
   if (c.expectedStderr && c.stderrPattern) throw CaseFileError("give stderr or stderr-match, not both");
   bool waits = false;
   for (const Step& step : c.steps) waits = waits || step.kind != Step::Kind::Send;
-  const bool fedLive = c.input == InputSetup::Pipe || c.input == InputSetup::Terminal;
-  if (waits && !fedLive) throw CaseFileError("await and quiet need stdin-from pipe or terminal");
+  if (waits && !FedLive(c.input)) throw CaseFileError("await, quiet, stop and continue need input fed while it runs");
   bool awaits = false;
   for (const Step& step : c.steps) awaits = awaits || step.kind == Step::Kind::Await;
-  if (awaits && c.output != OutputSetup::Pipe && c.output != OutputSetup::Terminal) {
-    throw CaseFileError("await needs stdout-to pipe or terminal");
-  }
+  if (awaits && !CapturedLive(c.output)) throw CaseFileError("await needs stdout captured while it runs");
   const bool sends = !c.steps.empty();
   if (sends && (c.input == InputSetup::Closed || c.input == InputSetup::Directory)) {
     throw CaseFileError("no input can be sent to a closed or directory stdin");
   }
-  const bool captured = c.output == OutputSetup::Pipe || c.output == OutputSetup::File ||
-                        c.output == OutputSetup::Terminal;
+  const bool captured = CapturedLive(c.output) || c.output == OutputSetup::File;
   if (!captured && !c.expectedStdout.empty()) throw CaseFileError("this stdout-to captures nothing");
+  if (c.drainAfterMilliseconds && c.output != OutputSetup::PipeNonBlockingFull) {
+    throw CaseFileError("drain-after goes with stdout-to pipe-nonblocking-full");
+  }
   if (c.error == ErrorSetup::Closed && (c.stderrPattern || (c.expectedStderr && !c.expectedStderr->empty()))) {
     throw CaseFileError("a closed stderr captures nothing");
   }
@@ -235,7 +242,12 @@ std::vector<Case> ParseCaseFile(const std::string& file, const std::string& suit
   ForEachLine(
       file, text,
       [&](std::string_view keyword, std::string_view rest, int line) {
-        if (keyword != "case") throw CaseFileError("expected \"case NAME\" or \"key: value\"");
+        // `stop` and `continue` are script steps of a word alone.
+        if ((keyword == "stop" || keyword == "continue") && rest.empty() && !cases.empty()) {
+          cases.back().steps.push_back({keyword == "stop" ? Step::Kind::Stop : Step::Kind::Continue, {}, 0});
+          return;
+        }
+        if (keyword != "case") throw CaseFileError("expected \"case NAME\", \"key: value\", stop or continue");
         CheckName(rest, "a case");
         if (!names.insert(std::string(rest)).second) throw CaseFileError("case \"" + std::string(rest) + "\" given twice");
         finish();

@@ -74,13 +74,44 @@ bool EndsAsExpected(const RunResult& result, const ExpectedEnd& end) {
   return result.exited && result.exitCode == end.value;
 }
 
-// What a start that never reached the program looks like.
-bool EndedBeforeStarting(const RunResult& result) {
-  return !result.timedOut && result.exited && result.exitCode == 1 && result.stdoutBytes.empty() &&
-         result.stderrBytes.empty();
+}  // namespace
+
+Expectations ReadExpectations(const Case& c, const Settings& settings) {
+  auto fill = [&](const std::string& text) { return FillPlaceholders(text, settings.values, settings.platform); };
+  Expectations expected;
+  expected.end = c.expectedEndValue.empty() ? c.expectedEnd : ParseExpectedEnd(fill(c.expectedEndValue));
+  expected.stdoutBytes = fill(c.expectedStdout);
+  if (c.expectedStderr) expected.stderrBytes = fill(*c.expectedStderr);
+  if (c.stderrPattern) expected.stderrPattern = fill(*c.stderrPattern);
+  // Normally nothing at all goes to standard error.
+  if (!expected.stderrBytes && !expected.stderrPattern && c.error == ErrorSetup::Pipe) expected.stderrBytes = "";
+  return expected;
 }
 
-}  // namespace
+bool WineEndedTheStart(const RunResult& result, const Expectations& expected) {
+  const bool expectsSilentExit = !expected.end.bySignal && expected.end.value == 1 && expected.stdoutBytes.empty() &&
+                                 expected.stderrBytes.value_or(std::string()).empty() && !expected.stderrPattern;
+  return !expectsSilentExit && !result.timedOut && result.exited && result.exitCode == 1 &&
+         result.stdoutBytes.empty() && result.stderrBytes.empty();
+}
+
+const std::vector<Variant>& InvariantSetups() {
+  static const std::vector<Variant> variants = {
+      {"stdin_file", InputSetup::File, std::nullopt},
+      {"stdin_socket", InputSetup::Socket, std::nullopt},
+      {"stdin_pipe_nonblocking", InputSetup::PipeNonBlocking, std::nullopt},
+      {"stdout_file", std::nullopt, OutputSetup::File},
+      {"stdout_socket", std::nullopt, OutputSetup::Socket},
+      {"stdout_pipe_nonblocking_full", std::nullopt, OutputSetup::PipeNonBlockingFull},
+  };
+  return variants;
+}
+
+bool TakesVariants(const Case& c) {
+  const bool sentAtOnce = std::all_of(c.steps.begin(), c.steps.end(),
+                                      [](const Step& step) { return step.kind == Step::Kind::Send; });
+  return c.input == InputSetup::Pipe && c.output == OutputSetup::Pipe && sentAtOnce && c.endInput;
+}
 
 void CaseTest::TestBody() {
   if (!case_.RunsOn(settings_.platform)) GTEST_SKIP() << "this case does not run on " << settings_.platform;
@@ -93,23 +124,20 @@ void CaseTest::TestBody() {
   if (!launcherSetUps.empty() && settings_.platform == "windows" && settings_.nullHandles.empty()) {
     GTEST_SKIP() << "the set-up " << launcherSetUps << " on windows needs the launcher (ROVNICE_NULL_HANDLES)";
   }
-  std::string expectedStdout;
-  std::optional<std::string> expectedStderr;
-  std::optional<std::string> stderrPattern;
-  ExpectedEnd expectedEnd = case_.expectedEnd;
+  Expectations expected;
   try {
-    if (!case_.expectedEndValue.empty()) {
-      expectedEnd = ParseExpectedEnd(FillPlaceholders(case_.expectedEndValue, settings_.values, settings_.platform));
-    }
-    expectedStdout = FillPlaceholders(case_.expectedStdout, settings_.values, settings_.platform);
-    if (case_.expectedStderr) expectedStderr = FillPlaceholders(*case_.expectedStderr, settings_.values, settings_.platform);
-    if (case_.stderrPattern) stderrPattern = FillPlaceholders(*case_.stderrPattern, settings_.values, settings_.platform);
+    expected = ReadExpectations(case_, settings_);
   } catch (const std::exception& error) {
     FAIL() << case_.file << ":" << case_.line << ": " << error.what();
   }
-  // Normally nothing at all goes to standard error.
-  if (!expectedStderr && !stderrPattern && case_.error == ErrorSetup::Pipe) expectedStderr = std::string();
+  const std::string where = case_.file + ":" + std::to_string(case_.line) + " (" + case_.name +
+                            (variant_ ? std::string(", ") + variant_->name : std::string()) + ")";
+  RunResult result = Run(launcherSetUps, expected, where);
+  Check(result, expected, where);
+}
 
+RunResult CaseTest::Run(const std::string& launcherSetUps, const Expectations& expected,
+                       const std::string& where) const {
   RunRequest request;
   request.command = settings_.command;
   if (!launcherSetUps.empty() && !settings_.nullHandles.empty()) {
@@ -117,62 +145,63 @@ void CaseTest::TestBody() {
     request.command.push_back(launcherSetUps);
     request.launcherMakesClosed = true;
   }
-  // A copy of the program under another name or path lives as long as the case.
+  // A copy of the program under another name or path lives as long as the runs.
   std::optional<ProgramCopy> copy;
   if (!case_.programName.empty() || case_.programPathLength > 0) {
+    RunResult failed;
     if (request.command != settings_.command) {
-      FAIL() << case_.file << ":" << case_.line << ": a launcher set-up and a program copy cannot go together";
+      failed.problems.push_back("a launcher set-up and a program copy cannot go together");
+      return failed;
     }
     try {
       // Wine shows a POSIX path as "Z:" and the path.
       copy.emplace(request.command.back(), case_.programName, case_.programPathLength,
                    settings_.platform == "windows" ? 2 : 0);
     } catch (const std::exception& error) {
-      FAIL() << case_.file << ":" << case_.line << ": copying the program failed: " << error.what();
+      failed.problems.push_back(std::string("copying the program failed: ") + error.what());
+      return failed;
     }
     request.command.back() = copy->path().string();
   }
-  request.input = case_.input;
-  request.output = case_.output;
+  request.input = variant_ && variant_->input ? *variant_->input : case_.input;
+  request.output = variant_ && variant_->output ? *variant_->output : case_.output;
   request.error = case_.error;
   request.steps = case_.steps;
   request.endInput = case_.endInput;
   request.windowsConsole = settings_.platform == "windows";
   request.timeout = std::chrono::seconds(case_.timeoutSeconds.value_or(settings_.timeoutSeconds));
-  const std::string where = case_.file + ":" + std::to_string(case_.line) + " (" + case_.name + ")";
+  if (case_.drainAfterMilliseconds) request.drainAfter = std::chrono::milliseconds(*case_.drainAfterMilliseconds);
   RunResult result = RunProgram(request);
-  // On a busy machine Wine now and then ends a start at once with exit code 1 and
-  // nothing written (2 starts in about 2,500 on two loaded cores), where the program
-  // always writes its prompt or its report. Such a run says nothing about the
-  // program, so it runs once more; the log shows every retry.
-  const bool expectsSilentExit = !expectedEnd.bySignal && expectedEnd.value == 1 && expectedStdout.empty() &&
-                                 expectedStderr.value_or(std::string()).empty() && !stderrPattern;
-  if (settings_.platform == "windows" && EndedBeforeStarting(result) && !expectsSilentExit) {
+  if (settings_.platform == "windows" && WineEndedTheStart(result, expected)) {
     std::cout << "retried: " << where << ": ended with exit code 1 before writing anything\n";
     result = RunProgram(request);
   }
+  return result;
+}
+
+void CaseTest::Check(RunResult& result, const Expectations& expected, const std::string& where) {
   const std::string rawStderr = result.stderrBytes;
   result.stderrBytes = WithoutNoise(rawStderr, settings_.stderrNoise);
 
   for (const std::string& problem : result.problems) ADD_FAILURE() << where << ": " << problem;
-  EXPECT_TRUE(EndsAsExpected(result, expectedEnd))
-      << where << ": the program ended with " << DescribeEnd(result) << ", expected " << DescribeEnd(expectedEnd);
-  EXPECT_TRUE(result.stdoutBytes == expectedStdout)
-      << where << ": standard output differs\n" << ShowDifference(result.stdoutBytes, expectedStdout);
-  if (expectedStderr) {
-    EXPECT_TRUE(result.stderrBytes == *expectedStderr)
-        << where << ": standard error differs\n" << ShowDifference(result.stderrBytes, *expectedStderr);
+  EXPECT_TRUE(EndsAsExpected(result, expected.end))
+      << where << ": the program ended with " << DescribeEnd(result) << ", expected " << DescribeEnd(expected.end);
+  EXPECT_TRUE(result.stdoutBytes == expected.stdoutBytes)
+      << where << ": standard output differs\n" << ShowDifference(result.stdoutBytes, expected.stdoutBytes);
+  if (expected.stderrBytes) {
+    EXPECT_TRUE(result.stderrBytes == *expected.stderrBytes)
+        << where << ": standard error differs\n" << ShowDifference(result.stderrBytes, *expected.stderrBytes);
   }
-  if (stderrPattern) {
+  if (expected.stderrPattern) {
     std::regex pattern;
     try {
-      pattern = std::regex(*stderrPattern, std::regex::ECMAScript);
+      pattern = std::regex(*expected.stderrPattern, std::regex::ECMAScript);
     } catch (const std::regex_error& error) {
       FAIL() << where << ": stderr-match is not a valid pattern: " << error.what();
     }
     EXPECT_TRUE(std::regex_match(result.stderrBytes, pattern))
         << where << ": standard error does not match\n  actual:  " << QuoteBytes(result.stderrBytes)
-        << "\n  pattern: " << *stderrPattern;
+        << "\n  pattern: " << *expected.stderrPattern;
   }
   // The emulator's own lines are not the program's, but they tell why a start failed.
   if (HasFailure() && rawStderr != result.stderrBytes) {

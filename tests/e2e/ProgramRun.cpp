@@ -5,10 +5,13 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -27,6 +30,10 @@ using std::chrono::milliseconds;
 constexpr std::size_t kMostCaptured = 64u * 1024u * 1024u;
 constexpr milliseconds kPollStep{5};
 constexpr milliseconds kDrainAfterExit{2000};  // for output a lingering helper process still holds
+// A socket given as standard input times out its reads after half a second, as a
+// parent's SO_RCVTIMEO would: a read then fails with "not yet", and one that a stop
+// and continue interrupts before that fails with EINTR instead of going on by itself.
+constexpr timeval kSocketReadTimeout{0, 500000};
 
 class Fd {
  public:
@@ -82,6 +89,36 @@ struct Pipe {
   Fd read;
   Fd write;
 };
+
+// A connected pair of stream sockets; `read` is the program's end of a socket it
+// reads, `write` the runner's, or the other way round for a socket it writes.
+Pipe MakeSocketPair() {
+  int ends[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) ThrowSystem("socketpair");
+  Pipe pair;
+  pair.read = Lifted(ends[0], "socketpair");
+  pair.write = Lifted(ends[1], "socketpair");
+  return pair;
+}
+
+// Fills a pipe through its non-blocking write end until it takes no more; returns
+// how many bytes that took.
+std::size_t FillPipe(const Fd& writeEnd) {
+  static const std::string kFiller(4096, '.');
+  std::size_t total = 0;
+  while (true) {
+    const ssize_t n = ::write(writeEnd.get(), kFiller.data(), kFiller.size());
+    if (n > 0) {
+      total += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      return total;
+    } else {
+      ThrowSystem("filling the pipe");
+    }
+  }
+}
 
 Pipe MakePipe() {
   int ends[2];
@@ -199,6 +236,8 @@ std::string DescribeStep(const Step& step) {
     case Step::Kind::Send: return "send " + QuoteBytes(step.bytes);
     case Step::Kind::Await: return "await " + QuoteBytes(step.bytes);
     case Step::Kind::Quiet: return "quiet " + std::to_string(step.milliseconds);
+    case Step::Kind::Stop: return "stop";
+    case Step::Kind::Continue: return "continue";
   }
   return {};
 }
@@ -224,15 +263,25 @@ class Run {
     return *terminal_;
   }
 
+  // The program reads `channel.read`; the runner writes `channel.write`, never blocking.
+  void FeedThrough(Pipe channel) {
+    childInput_ = std::move(channel.read);
+    inputWrite_ = std::move(channel.write);
+    MakeNonBlocking(inputWrite_);
+  }
+
+  // The program writes `channel.write`; the runner reads `channel.read`, never blocking.
+  void CaptureThrough(Pipe channel) {
+    childOutput_ = std::move(channel.write);
+    outputRead_ = std::move(channel.read);
+    MakeNonBlocking(outputRead_);
+  }
+
   void SetUpInput() {
     switch (request_.input) {
-      case InputSetup::Pipe: {
-        Pipe pipe = MakePipe();
-        childInput_ = std::move(pipe.read);
-        inputWrite_ = std::move(pipe.write);
-        MakeNonBlocking(inputWrite_);
+      case InputSetup::Pipe:
+        FeedThrough(MakePipe());
         break;
-      }
       case InputSetup::File: {
         childInput_ = AnonymousFile();
         std::string bytes;
@@ -241,8 +290,23 @@ class Run {
         if (::lseek(childInput_.get(), 0, SEEK_SET) != 0) ThrowSystem("lseek");
         break;
       }
+      case InputSetup::PipeNonBlocking:
+        FeedThrough(MakePipe());
+        MakeNonBlocking(childInput_);  // as a parent's event loop may leave it
+        break;
+      case InputSetup::Socket:
+        FeedThrough(MakeSocketPair());
+        if (::setsockopt(childInput_.get(), SOL_SOCKET, SO_RCVTIMEO, &kSocketReadTimeout, sizeof kSocketReadTimeout) != 0) {
+          ThrowSystem("setsockopt");
+        }
+        break;
       case InputSetup::Terminal:
         SharedTerminal();
+        break;
+      case InputSetup::TerminalNonBlocking:
+        // As a program that crashed on a shared terminal leaves it; the one open
+        // terminal is the program's stdout too, when that is the terminal.
+        MakeNonBlocking(SharedTerminal().slave);
         break;
       case InputSetup::Closed:
         if (request_.launcherMakesClosed) childInput_ = NullDevice(O_RDONLY);
@@ -255,13 +319,9 @@ class Run {
 
   void SetUpOutput() {
     switch (request_.output) {
-      case OutputSetup::Pipe: {
-        Pipe pipe = MakePipe();
-        childOutput_ = std::move(pipe.write);
-        outputRead_ = std::move(pipe.read);
-        MakeNonBlocking(outputRead_);
+      case OutputSetup::Pipe:
+        CaptureThrough(MakePipe());
         break;
-      }
       case OutputSetup::File:
         outputFile_ = AnonymousFile();
         break;
@@ -273,6 +333,17 @@ class Run {
         break;
       case OutputSetup::Full:
         childOutput_ = Lifted(::open("/dev/full", O_WRONLY), "open /dev/full");
+        break;
+      case OutputSetup::Socket:
+        CaptureThrough(MakeSocketPair());
+        break;
+      case OutputSetup::PipeNonBlockingFull:
+        // A parent that set its pipe non-blocking and reads it only later: the pipe
+        // is full when the program starts, and the runner drains it after a delay.
+        CaptureThrough(MakePipe());
+        MakeNonBlocking(childOutput_);
+        fillerLeft_ = FillPipe(childOutput_);
+        drainFrom_ = Clock::now() + request_.drainAfter;
         break;
       case OutputSetup::Vanished: {
         Pipe pipe = MakePipe();
@@ -299,7 +370,7 @@ class Run {
     Pipe execFailure = MakePipe();
 
     ChildHandles handles;
-    handles.input = request_.input == InputSetup::Terminal ? terminal_->slave.get() : childInput_.get();
+    handles.input = InputOnTerminal() ? terminal_->slave.get() : childInput_.get();
     handles.output = request_.output == OutputSetup::Terminal ? terminal_->slave.get()
                      : request_.output == OutputSetup::File   ? outputFile_.get()
                                                                : childOutput_.get();
@@ -330,19 +401,17 @@ class Run {
     }
   }
 
-  const Fd& InputEnd() const { return request_.input == InputSetup::Terminal ? terminal_->master : inputWrite_; }
-  const Fd* OutputCapture() const {
-    if (request_.output == OutputSetup::Pipe) return &outputRead_;
-    if (request_.output == OutputSetup::Terminal) return &terminal_->master;
-    return nullptr;
+  bool InputOnTerminal() const {
+    return request_.input == InputSetup::Terminal || request_.input == InputSetup::TerminalNonBlocking;
   }
+  const Fd& InputEnd() const { return InputOnTerminal() ? terminal_->master : inputWrite_; }
 
   void EndInput() {
-    if (request_.input == InputSetup::Pipe) {
-      inputWrite_.Close();
+    if (!InputOnTerminal()) {
+      inputWrite_.Close();  // a pipe or a socket
     } else if (OnConsole()) {
       Type(kConsoleEndOfInput);
-    } else if (request_.input == InputSetup::Terminal) {
+    } else {
       // Ctrl+D hands over an unfinished line; a Ctrl+D at the start of a line is
       // the end of input.
       const bool lineOpen = !toSend_.empty() && toSend_.back() != '\n';
@@ -351,7 +420,7 @@ class Run {
     inputEnded_ = true;
   }
 
-  bool OnConsole() const { return request_.windowsConsole && request_.input == InputSetup::Terminal; }
+  bool OnConsole() const { return request_.windowsConsole && InputOnTerminal(); }
   bool ConsoleShowsOutput() const { return request_.windowsConsole && request_.output == OutputSetup::Terminal; }
 
   // Queues bytes for standard input; at a console they are keys, which it echoes.
@@ -367,14 +436,17 @@ class Run {
 
   // Moves the input script forward as far as it can go now.
   void Advance(Clock::time_point now) {
-    const bool fed = request_.input == InputSetup::Pipe || request_.input == InputSetup::Terminal;
-    if (!fed) return;
+    if (!FedLive(request_.input)) return;
     while (next_ < request_.steps.size() && sent_ == toSend_.size()) {
       const Step& step = request_.steps[next_];
       if (step.kind == Step::Kind::Send) {
         Type(step.bytes);
       } else if (step.kind == Step::Kind::Await) {
         if (result_.stdoutBytes.find(step.bytes) == std::string::npos) return;
+      } else if (step.kind == Step::Kind::Stop) {
+        Stop();
+      } else if (step.kind == Step::Kind::Continue) {
+        ::kill(pid_, SIGCONT);
       } else {
         if (!quietEnd_) {
           quietEnd_ = now + milliseconds(step.milliseconds);
@@ -391,6 +463,15 @@ class Run {
       ++next_;
     }
     if (next_ == request_.steps.size() && sent_ == toSend_.size() && request_.endInput && !inputEnded_) EndInput();
+  }
+
+  // Stops the program and waits until it has stopped (or ended), so that the steps
+  // after it see a stopped program. The wait leaves the status to be collected.
+  void Stop() {
+    ::kill(pid_, SIGSTOP);
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WSTOPPED | WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
   }
 
   void Supervise() {
@@ -422,12 +503,12 @@ class Run {
     nfds_t count = 0;
     const Fd& input = InputEnd();
     const bool sending = input.valid() && sent_ < toSend_.size();
-    const bool sharedTerminal = request_.input == InputSetup::Terminal && terminal_ && terminal_->master.valid();
+    const bool sharedTerminal = InputOnTerminal() && terminal_ && terminal_->master.valid();
     if (sending && !sharedTerminal) fds[count++] = {input.get(), POLLOUT, 0};
     if (terminal_ && terminal_->master.valid()) {
       fds[count++] = {terminal_->master.get(), static_cast<short>(POLLIN | (sending ? POLLOUT : 0)), 0};
     }
-    if (outputRead_.valid()) fds[count++] = {outputRead_.get(), POLLIN, 0};
+    if (Draining()) fds[count++] = {outputRead_.get(), POLLIN, 0};
     if (errorRead_.valid()) fds[count++] = {errorRead_.get(), POLLIN, 0};
     const int ready = ::poll(fds, count, static_cast<int>(kPollStep.count()));
     if (ready <= 0) return;
@@ -443,12 +524,22 @@ class Run {
     } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
       // The program no longer reads: what it never took is simply not delivered.
       sent_ = toSend_.size();
-      if (request_.input == InputSetup::Pipe) inputWrite_.Close();
+      if (!InputOnTerminal()) inputWrite_.Close();
     }
   }
 
+  // A pipe that started full is read only from its drain time on.
+  bool Draining() const { return outputRead_.valid() && (!drainFrom_ || Clock::now() >= *drainFrom_); }
+
   void Collect() {
-    if (outputRead_.valid() && !ReadAvailable(outputRead_, &result_.stdoutBytes)) outputRead_.Close();
+    if (Draining()) {
+      std::string arrived;
+      if (!ReadAvailable(outputRead_, &arrived)) outputRead_.Close();
+      // The bytes that filled the pipe before the start come first; they are not the program's.
+      const std::size_t filler = std::min(fillerLeft_, arrived.size());
+      fillerLeft_ -= filler;
+      result_.stdoutBytes.append(arrived, filler);
+    }
     if (errorRead_.valid() && !ReadAvailable(errorRead_, &result_.stderrBytes)) errorRead_.Close();
     if (terminal_ && terminal_->master.valid()) {
       std::string* into = nullptr;
@@ -503,6 +594,8 @@ class Run {
   std::size_t sent_ = 0;
   std::size_t next_ = 0;
   bool inputEnded_ = false;
+  std::size_t fillerLeft_ = 0;  // bytes of the pipe's filling not yet drained
+  std::optional<Clock::time_point> drainFrom_;
   std::optional<Clock::time_point> quietEnd_;
   std::size_t quietMark_ = 0;
 };

@@ -24,6 +24,9 @@ struct RunRequest {
   // a descriptor that happens to take a free number.
   bool launcherMakesClosed = false;
   std::chrono::milliseconds timeout{10000};
+  // stdout-to pipe-nonblocking-full: how long after the start the runner begins to
+  // drain the pipe.
+  std::chrono::milliseconds drainAfter{300};
 };
 
 struct RunResult {

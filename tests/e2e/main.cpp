@@ -13,6 +13,11 @@
 //   ROVNICE_NULL_HANDLES  a launcher, with its leading words, that starts the program
 //                      without the standard handles named in its last argument
 //                      ("input,output"); cases with closed handles run through it
+//
+// With --variants, every case whose handles are plain pipes runs instead under each
+// set-up that must not change its bytes (stdin from a file, a socket, a non-blocking
+// pipe; stdout to a file, a socket, a non-blocking pipe that starts full), as the
+// test <variant>.<suite>__<case>.
 #include <signal.h>
 
 #include <algorithm>
@@ -21,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -76,10 +82,37 @@ void RegisterBrokenFile(const std::string& suite, const std::string& message) {
                           });
 }
 
+bool TakeFlag(int& argc, char** argv, std::string_view flag) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] != flag) continue;
+    std::copy(argv + i + 1, argv + argc, argv + i);
+    --argc;
+    return true;
+  }
+  return false;
+}
+
+void RegisterCase(const Case& c, const Settings& settings) {
+  ::testing::RegisterTest(c.suite.c_str(), c.name.c_str(), nullptr, nullptr, c.file.c_str(), c.line,
+                          [&c, &settings]() -> ::testing::Test* { return new rovnice::testing::CaseTest(c, settings); });
+}
+
+void RegisterVariants(const Case& c, const Settings& settings) {
+  if (!rovnice::testing::TakesVariants(c) || !c.RunsOn(settings.platform)) return;
+  for (const rovnice::testing::Variant& variant : rovnice::testing::InvariantSetups()) {
+    const std::string name = c.suite + "__" + c.name;
+    ::testing::RegisterTest(variant.name, name.c_str(), nullptr, nullptr, c.file.c_str(), c.line,
+                            [&c, &settings, variant]() -> ::testing::Test* {
+                              return new rovnice::testing::CaseTest(c, settings, variant);
+                            });
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  const bool variants = TakeFlag(argc, argv, "--variants");
   // A program that stops reading must not take the runner down with it.
   ::signal(SIGPIPE, SIG_IGN);
 
@@ -119,8 +152,11 @@ int main(int argc, char** argv) {
     }
   }
   for (const Case& c : cases) {
-    ::testing::RegisterTest(c.suite.c_str(), c.name.c_str(), nullptr, nullptr, c.file.c_str(), c.line,
-                            [&c]() -> ::testing::Test* { return new rovnice::testing::CaseTest(c, settings); });
+    if (variants) {
+      RegisterVariants(c, settings);
+    } else {
+      RegisterCase(c, settings);
+    }
   }
   return RUN_ALL_TESTS();
 }

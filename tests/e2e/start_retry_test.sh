@@ -1,8 +1,8 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # start_retry_test.sh RUNNER PROGRAM: the runner gives a Windows start that ended at
 # once with exit code 1 and nothing written (as Wine's do now and then) one more try,
 # and only one, and only on windows.
-set -u
+set -euo pipefail
 runner=$1 program=$2
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 # The first start of each state file fails as Wine's do; later ones run the program.

@@ -22,19 +22,19 @@ struct FaultCase {
 
 TEST(MakeFaultException, GivesEachFaultItsClassMessageAndRuntimeNumber) {
   const FaultCase cases[] = {
-      {kFaultFloatInvalidOperation, u"EInvalidOp", u"Invalid floating point operation", 207},
-      {kFaultFloatStackCheck, u"EInvalidOp", u"Invalid floating point operation", 207},
-      {kFaultFloatInexactResult, u"EInvalidOp", u"Invalid floating point operation", 207},
-      {kFaultFloatDivideByZero, u"EZeroDivide", u"Floating point division by zero", 200},
-      {kFaultFloatOverflow, u"EOverflow", u"Floating point overflow", 205},
-      {kFaultFloatUnderflow, u"EUnderflow", u"Floating point underflow", 206},
-      {kFaultFloatDenormalOperand, u"EUnderflow", u"Floating point underflow", 206},
-      {kFaultIntegerDivideByZero, u"EDivByZero", u"Division by zero", 200},
-      {kFaultIntegerOverflow, u"EIntOverflow", u"Integer overflow", 215},
-      {kFaultArrayBoundsExceeded, u"ERangeError", u"Range check error", 201},
-      {kFaultPrivilegedInstruction, u"EPrivilege", u"Privileged instruction", 218},
-      {kFaultStackOverflow, u"EStackOverflow", u"Stack overflow", 202},
-      {kFaultControlCExit, u"EControlC", u"Control-C hit", 217},
+      {kStatusFloatInvalidOperation, u"EInvalidOp", u"Invalid floating point operation", 207},
+      {kStatusFloatStackCheck, u"EInvalidOp", u"Invalid floating point operation", 207},
+      {kStatusFloatInexactResult, u"EInvalidOp", u"Invalid floating point operation", 207},
+      {kStatusFloatDivideByZero, u"EZeroDivide", u"Floating point division by zero", 200},
+      {kStatusFloatOverflow, u"EOverflow", u"Floating point overflow", 205},
+      {kStatusFloatUnderflow, u"EUnderflow", u"Floating point underflow", 206},
+      {kStatusFloatDenormalOperand, u"EUnderflow", u"Floating point underflow", 206},
+      {kStatusIntegerDivideByZero, u"EDivByZero", u"Division by zero", 200},
+      {kStatusIntegerOverflow, u"EIntOverflow", u"Integer overflow", 215},
+      {kStatusArrayBoundsExceeded, u"ERangeError", u"Range check error", 201},
+      {kStatusPrivilegedInstruction, u"EPrivilege", u"Privileged instruction", 218},
+      {kStatusStackOverflow, u"EStackOverflow", u"Stack overflow", 202},
+      {kStatusControlCExit, u"EControlC", u"Control-C hit", 217},
       {0xC0000409, u"EExternalException", u"External exception C0000409", 255},
       {0x1, u"EExternalException", u"External exception 1", 255},
   };
@@ -48,15 +48,15 @@ TEST(MakeFaultException, GivesEachFaultItsClassMessageAndRuntimeNumber) {
     EXPECT_EQ(dynamic_cast<EExternal&>(*made).Fault().code, c.code);
     EXPECT_EQ(RuntimeErrorNumberOfFault(c.code), c.runtimeError) << std::hex << c.code;
   }
-  EXPECT_EQ(RuntimeErrorNumberOfFault(kFaultAccessViolation), 216);
+  EXPECT_EQ(RuntimeErrorNumberOfFault(kStatusAccessViolation), 216);
 }
 
 TEST(MakeFaultException, MathFaultsShareTheirFamily) {
   FaultRecord fault;
-  fault.code = kFaultFloatOverflow;
+  fault.code = kStatusFloatOverflow;
   const std::unique_ptr<Exception> made(MakeFaultException(fault));
   EXPECT_NE(dynamic_cast<EMathError*>(made.get()), nullptr);
-  fault.code = kFaultIntegerOverflow;
+  fault.code = kStatusIntegerOverflow;
   const std::unique_ptr<Exception> integer(MakeFaultException(fault));
   EXPECT_NE(dynamic_cast<EIntError*>(integer.get()), nullptr);
   EXPECT_EQ(dynamic_cast<EMathError*>(integer.get()), nullptr);
@@ -75,7 +75,7 @@ void SomeCode() {}
 
 TEST(AccessViolation, NamesTheModuleThatHoldsTheCode) {
   FaultRecord fault;
-  fault.code = kFaultAccessViolation;
+  fault.code = kStatusAccessViolation;
   fault.parameterCount = 2;
   fault.parameters[0] = 1;
   fault.parameters[1] = 0x10;

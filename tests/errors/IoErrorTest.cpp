@@ -79,6 +79,7 @@ TEST_F(CheckIoTest, MemoryThatCannotBeObtainedRaisesOutOfMemory) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer ends the process on a failed allocation";
 #endif
+  RouteMemoryFailures();  // as start-up does
   const testing::Raised raised = testing::RaisedBy([] {
     // The whole address space: half of it is still there to take for a 32-bit
     // program on a 64-bit kernel or under qemu.

@@ -2,6 +2,7 @@
 // descriptors in a child process, so the test program's own stay as they are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -108,6 +110,31 @@ TEST(PosixDevices, ReadsGiveBytesEndOfInputOrTheErrorNumber) {
   }));
 }
 
+// A stream socket whose peer closed while bytes sent to it lay unread resets the
+// connection: the next read fails with ECONNRESET, which ends the input as a writer
+// that has gone does, and is no failure.
+TEST(PosixDevices, AResetConnectionIsTheEndOfInput) {
+  // Makes standard input such a socket.
+  auto resetInput = [] {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0 || dup2(ends[0], STDIN_FILENO) != STDIN_FILENO) return false;
+    close(ends[0]);
+    if (write(STDIN_FILENO, "x", 1) != 1) return false;
+    close(ends[1]);  // "x" lies unread there
+    return true;
+  };
+  EXPECT_TRUE(InChild([&] {
+    std::uint8_t buffer[128];
+    return resetInput() && read(STDIN_FILENO, buffer, sizeof buffer) == -1 && errno == ECONNRESET;
+  })) << "the socket is not reset as this test needs";
+  EXPECT_TRUE(InChild([&] {
+    std::uint8_t buffer[128];
+    if (!resetInput()) return false;
+    const ReadResult result = native.read(native.standardHandle(StandardStream::Input), buffer, sizeof buffer);
+    return result.count == 0 && result.error == 0;
+  }));
+}
+
 TEST(PosixDevices, WritesFailWithTheErrorNumberNotASignal) {
   EXPECT_TRUE(InChild([] {
     if (!Redirect("/dev/full", O_WRONLY, STDOUT_FILENO)) return false;
@@ -181,6 +208,18 @@ TEST(PosixDevices, AWriteGoesOnAfterAShortWriteAndReportsTheFailureThatStopsIt) 
 
 volatile std::sig_atomic_t gTicks = 0;
 
+// A signal handler runs every 10 ms, installed without SA_RESTART, so that a call
+// that waits returns early (with EINTR, or with what it has done so far).
+void InterruptEvery10ms() {
+  struct sigaction tick {};
+  tick.sa_handler = [](int) { gTicks = gTicks + 1; };
+  sigemptyset(&tick.sa_mask);
+  tick.sa_flags = 0;
+  sigaction(SIGALRM, &tick, nullptr);
+  const itimerval every10ms{{0, 10000}, {0, 10000}};
+  setitimer(ITIMER_REAL, &every10ms, nullptr);
+}
+
 // A blocked write into a full pipe that a signal interrupts (no SA_RESTART) returns
 // the count it has handed over so far. The writer below is interrupted every 10 ms
 // while the reader waits, so its first write is short; the rest must still arrive,
@@ -196,13 +235,7 @@ TEST(PosixDevices, AWriteInterruptedAfterPartOfItsBytesHandsOverTheRest) {
   if (writer == 0) {
     close(ends[0]);
     if (dup2(ends[1], STDOUT_FILENO) != STDOUT_FILENO) _exit(2);
-    struct sigaction tick {};
-    tick.sa_handler = [](int) { gTicks = gTicks + 1; };
-    sigemptyset(&tick.sa_mask);
-    tick.sa_flags = 0;  // no SA_RESTART: the blocked write returns
-    sigaction(SIGALRM, &tick, nullptr);
-    const itimerval every10ms{{0, 10000}, {0, 10000}};
-    setitimer(ITIMER_REAL, &every10ms, nullptr);
+    InterruptEvery10ms();
     const std::int32_t error = native.write(native.standardHandle(StandardStream::Output), bytes.data(),
                                             static_cast<std::uint32_t>(bytes.size()));
     _exit(error == 0 && gTicks > 0 ? 0 : 1);
@@ -244,6 +277,84 @@ TEST(PosixDevices, AWriteLargerThanThePipeArrivesWhole) {
     waitpid(writer, &status, 0);
     return total == block.size() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }));
+}
+
+// The twin of the interrupted write: a read that waits for input while a signal
+// handler (no SA_RESTART) interrupts it every 10 ms fails with EINTR, and must be
+// tried again until the input comes.
+TEST(PosixDevices, AReadInterruptedWhileItWaitsGoesOn) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const pid_t reader = fork();
+  if (reader == 0) {
+    close(ends[1]);
+    if (dup2(ends[0], STDIN_FILENO) != STDIN_FILENO) _exit(2);
+    InterruptEvery10ms();
+    std::uint8_t buffer[128];
+    const ReadResult result = native.read(native.standardHandle(StandardStream::Input), buffer, sizeof buffer);
+    _exit(result.error == 0 && result.count == 4 && gTicks > 1 ? 0 : 1);
+  }
+  usleep(100000);
+  ASSERT_EQ(write(ends[1], "2 4\n", 4), 4);  // our read end stays open: no SIGPIPE if the reader failed
+  close(ends[0]);
+  close(ends[1]);
+  int status = 0;
+  waitpid(reader, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the read failed, or no signal came";
+}
+
+// A descriptor the parent left non-blocking is waited for, not reported, and the
+// wait sleeps: the CPU time of a second's wait is what the kernel counts for the
+// child (wait4), not a reading of the clock.
+TEST(PosixDevices, ANonBlockingDescriptorIsWaitedForWithoutSpinning) {
+  struct Case {
+    const char* what;
+    bool output;  // the wait is for room on standard output, else for input
+  };
+  for (const Case c : {Case{"input", false}, Case{"output", true}}) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const int childEnd = c.output ? ends[1] : ends[0];
+    const int ourEnd = c.output ? ends[0] : ends[1];
+    ASSERT_EQ(fcntl(childEnd, F_SETFL, fcntl(childEnd, F_GETFL) | O_NONBLOCK), 0);
+    std::size_t filled = 0;
+    if (c.output) {  // full before the child writes
+      const std::string block(4096, '.');
+      for (ssize_t n; (n = write(childEnd, block.data(), block.size())) > 0;) filled += static_cast<std::size_t>(n);
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+      close(ourEnd);
+      const int target = c.output ? STDOUT_FILENO : STDIN_FILENO;
+      if (dup2(childEnd, target) != target) _exit(2);
+      std::uint8_t buffer[128] = {'2', ' ', '4', '\n'};
+      if (c.output) {
+        _exit(native.write(native.standardHandle(StandardStream::Output), buffer, 4) == 0 ? 0 : 1);
+      }
+      const ReadResult result = native.read(native.standardHandle(StandardStream::Input), buffer, sizeof buffer);
+      _exit(result.error == 0 && result.count == 4 ? 0 : 1);
+    }
+    close(childEnd);
+    sleep(1);
+    std::string arrived;
+    if (c.output) {
+      char buffer[65536];
+      for (ssize_t n; (n = read(ourEnd, buffer, sizeof buffer)) > 0;) arrived.append(buffer, static_cast<std::size_t>(n));
+    } else {
+      ASSERT_EQ(write(ourEnd, "2 4\n", 4), 4);
+    }
+    close(ourEnd);
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ": the " << c.what << " failed";
+    if (c.output) {
+      EXPECT_EQ(arrived.substr(std::min(filled, arrived.size())), "2 4\n");
+    }
+    const double cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    EXPECT_LT(cpuSeconds, 0.1) << c.what << ": a second's wait cost " << cpuSeconds << " s of CPU";
+  }
 }
 
 TEST(PosixProcess, NamesTheProgramWithoutItsDirectory) {

@@ -4,26 +4,27 @@
 
 #include <cstdint>
 
+#include "Real80Values.h"
 #include "platform/Real80.h"
 
 namespace rovnice {
 namespace {
 
 constexpr int kBias = Real80::kBias;
-constexpr std::uint64_t kTop = 0x8000000000000000u;
-constexpr Real80 kOne = MakeReal80(false, kBias, kTop);
-constexpr Real80 kTwo = MakeReal80(false, kBias + 1, kTop);
+using testing::kIntegerBit;
+using testing::kOne;
+constexpr Real80 kTwo = MakeReal80(false, kBias + 1, kIntegerBit);
 constexpr Real80 kThree = MakeReal80(false, kBias + 1, 0xC000000000000000u);
 constexpr Real80 kZero = MakeReal80(false, 0, 0);
 constexpr Real80 kNegativeZero = MakeReal80(true, 0, 0);
-constexpr Real80 kInfinity = MakeReal80(false, 0x7FFF, kTop);
+constexpr Real80 kInfinity = MakeReal80(false, 0x7FFF, kIntegerBit);
 constexpr Real80 kLargest = MakeReal80(false, 0x7FFE, 0xFFFFFFFFFFFFFFFFu);
 constexpr Real80 kDefaultNaN = MakeReal80(true, 0x7FFF, 0xC000000000000000u);
 constexpr Real80 kQuietNaN = MakeReal80(false, 0x7FFF, 0xC000000000000123u);
 constexpr Real80 kSignalingNaN = MakeReal80(false, 0x7FFF, 0x8000000000000456u);
 
 // 2^power as a Real80 (normal range).
-constexpr Real80 PowerOfTwo(int power) { return MakeReal80(false, kBias + power, kTop); }
+constexpr Real80 PowerOfTwo(int power) { return MakeReal80(false, kBias + power, kIntegerBit); }
 
 using Operation = Real80 (*)(Real80, Real80, FaultSet&);
 
@@ -40,9 +41,9 @@ const BinaryCase kBinaryCases[] = {
     // Sums: ties at the last of 64 bits go to the even neighbour.
     {"1 + 2^-64 ties down to 1", Add, kOne, PowerOfTwo(-64), kOne, 0},
     {"1 + 3*2^-64 ties up", Add, kOne, MakeReal80(false, kBias - 63, 0xC000000000000000u),
-     MakeReal80(false, kBias, kTop + 2), 0},
-    {"1 + just over half an ulp", Add, kOne, MakeReal80(false, kBias - 64, kTop + 1),
-     MakeReal80(false, kBias, kTop + 1), 0},
+     MakeReal80(false, kBias, kIntegerBit + 2), 0},
+    {"1 + just over half an ulp", Add, kOne, MakeReal80(false, kBias - 64, kIntegerBit + 1),
+     MakeReal80(false, kBias, kIntegerBit + 1), 0},
     {"1 - 2^-64 is exact", Subtract, kOne, PowerOfTwo(-64), MakeReal80(false, kBias - 1, 0xFFFFFFFFFFFFFFFFu), 0},
     {"1 - 2^-65 ties up to 1", Subtract, kOne, PowerOfTwo(-65), kOne, 0},
     {"x - x is +0", Subtract, kThree, kThree, kZero, 0},
@@ -50,19 +51,19 @@ const BinaryCase kBinaryCases[] = {
     {"-0 + +0 is +0", Add, kNegativeZero, kZero, kZero, 0},
     {"largest + largest overflows", Add, kLargest, kLargest, kInfinity, kFaultOverflow},
     {"inf - inf is invalid", Subtract, kInfinity, kInfinity, kDefaultNaN, kFaultInvalidOperation},
-    {"subnormals add up to the smallest normal", Add, MakeReal80(false, 0, 0x4000000000000000u),
-     MakeReal80(false, 0, 0x4000000000000000u), MakeReal80(false, 1, kTop), 0},
+    {"denormals add up to the smallest normal", Add, MakeReal80(false, 0, 0x4000000000000000u),
+     MakeReal80(false, 0, 0x4000000000000000u), MakeReal80(false, 1, kIntegerBit), 0},
     // Products.
     {"3 * 3", Multiply, kThree, kThree, MakeReal80(false, kBias + 3, 0x9000000000000000u), 0},
     {"(2^64-1) * (2^64-1) rounds up", Multiply, MakeReal80(false, kBias + 63, 0xFFFFFFFFFFFFFFFFu),
      MakeReal80(false, kBias + 63, 0xFFFFFFFFFFFFFFFFu), MakeReal80(false, kBias + 127, 0xFFFFFFFFFFFFFFFEu), 0},
     {"tiny product is denormalised", Multiply, PowerOfTwo(-8000), PowerOfTwo(-8400),
      MakeReal80(false, 0, std::uint64_t{1} << 45), 0},
-    {"half the smallest subnormal ties to zero", Multiply, PowerOfTwo(-8000), PowerOfTwo(-8446), kZero, 0},
-    {"three halves of the smallest subnormal ties to two", Multiply,
+    {"half the smallest denormal ties to zero", Multiply, PowerOfTwo(-8000), PowerOfTwo(-8446), kZero, 0},
+    {"three halves of the smallest denormal ties to two", Multiply,
      MakeReal80(false, kBias - 8000, 0xC000000000000000u), PowerOfTwo(-8445), MakeReal80(false, 0, 2), 0},
     {"just below the smallest normal ties up to it", Multiply, MakeReal80(false, kBias - 1, 0xFFFFFFFFFFFFFFFFu),
-     MakeReal80(false, 1, kTop), MakeReal80(false, 1, kTop), 0},
+     MakeReal80(false, 1, kIntegerBit), MakeReal80(false, 1, kIntegerBit), 0},
     {"product overflows", Multiply, PowerOfTwo(8000), PowerOfTwo(8384), kInfinity, kFaultOverflow},
     {"0 * inf is invalid", Multiply, kZero, kInfinity, kDefaultNaN, kFaultInvalidOperation},
     {"-0 * 3 is -0", Multiply, kNegativeZero, kThree, kNegativeZero, 0},
@@ -76,7 +77,7 @@ const BinaryCase kBinaryCases[] = {
     {"inf / inf is invalid", Divide, kInfinity, Negate(kInfinity), kDefaultNaN, kFaultInvalidOperation},
     {"inf / 0 is infinity without a fault", Divide, kInfinity, kZero, kInfinity, 0},
     {"3 / inf is +0", Divide, kThree, kInfinity, kZero, 0},
-    {"quotient overflows", Divide, kLargest, MakeReal80(false, kBias - 1, kTop), kInfinity, kFaultOverflow},
+    {"quotient overflows", Divide, kLargest, MakeReal80(false, kBias - 1, kIntegerBit), kInfinity, kFaultOverflow},
     // NaNs: a signalling one is quieted; the larger significand wins; on a tie the positive one.
     {"quiet NaN passes", Add, kOne, kQuietNaN, kQuietNaN, 0},
     {"signalling NaN is quieted", Multiply, kSignalingNaN, kOne, MakeReal80(false, 0x7FFF, 0xC000000000000456u),
@@ -102,13 +103,13 @@ TEST(Real80RoundToInteger, TiesGoToEven) {
     Real80 x;
     Real80 expected;
   } cases[] = {
-      {MakeReal80(false, kBias - 1, kTop), kZero},                                 // 0.5
-      {MakeReal80(true, kBias - 1, kTop), kNegativeZero},                          // -0.5
-      {MakeReal80(false, kBias - 1, kTop + 1), kOne},                              // just over 0.5
+      {MakeReal80(false, kBias - 1, kIntegerBit), kZero},                                 // 0.5
+      {MakeReal80(true, kBias - 1, kIntegerBit), kNegativeZero},                          // -0.5
+      {MakeReal80(false, kBias - 1, kIntegerBit + 1), kOne},                              // just over 0.5
       {MakeReal80(false, kBias, 0xC000000000000000u), kTwo},                       // 1.5
       {MakeReal80(false, kBias + 1, 0xA000000000000000u), kTwo},                   // 2.5
-      {MakeReal80(true, kBias + 1, 0xE000000000000000u), Negate(MakeReal80(false, kBias + 2, kTop))},  // -3.5
-      {MakeReal80(false, kBias + 62, 0xFFFFFFFFFFFFFFFFu), MakeReal80(false, kBias + 63, kTop)},     // 2^63 - 0.5
+      {MakeReal80(true, kBias + 1, 0xE000000000000000u), Negate(MakeReal80(false, kBias + 2, kIntegerBit))},  // -3.5
+      {MakeReal80(false, kBias + 62, 0xFFFFFFFFFFFFFFFFu), MakeReal80(false, kBias + 63, kIntegerBit)},     // 2^63 - 0.5
       {MakeReal80(false, kBias + 63, 0xFFFFFFFFFFFFFFFFu), MakeReal80(false, kBias + 63, 0xFFFFFFFFFFFFFFFFu)},
       {MakeReal80(false, 0, 1), kZero},
       {kInfinity, kInfinity},
@@ -132,7 +133,7 @@ TEST(Real80Compare, ZerosNaNsAndSigns) {
       {kOne, kThree, Ordering::Less, 0},
       {Negate(kOne), Negate(kThree), Ordering::Greater, 0},
       {Negate(kOne), kZero, Ordering::Less, 0},
-      {MakeReal80(false, 0, 0x7FFFFFFFFFFFFFFFu), MakeReal80(false, 1, kTop), Ordering::Less, 0},
+      {MakeReal80(false, 0, 0x7FFFFFFFFFFFFFFFu), MakeReal80(false, 1, kIntegerBit), Ordering::Less, 0},
       {kLargest, kInfinity, Ordering::Less, 0},
       {kQuietNaN, kQuietNaN, Ordering::Unordered, 0},
       {kOne, kQuietNaN, Ordering::Unordered, 0},

@@ -4,13 +4,14 @@
 #include <bit>
 #include <cstdint>
 
+#include "Real80Values.h"
 #include "platform/Real80.h"
 
 namespace rovnice {
 namespace {
 
 constexpr int kBias = Real80::kBias;
-constexpr std::uint64_t kTop = 0x8000000000000000u;
+using testing::kIntegerBit;
 
 struct NarrowCase {
   const char* name;
@@ -27,21 +28,21 @@ const NarrowCase kNarrowCases[] = {
     {"negative threshold", MakeReal80(true, kBias + 1023, 0xFFFFFFFFFFFFFC00u), 0xFFF0000000000000u,
      kFaultOverflow},
     {"largest double", MakeReal80(false, kBias + 1023, 0xFFFFFFFFFFFFF800u), 0x7FEFFFFFFFFFFFFFu, 0},
-    {"2^1024", MakeReal80(false, kBias + 1024, kTop), 0x7FF0000000000000u, kFaultOverflow},
+    {"2^1024", MakeReal80(false, kBias + 1024, kIntegerBit), 0x7FF0000000000000u, kFaultOverflow},
     {"largest Real80", MakeReal80(false, 0x7FFE, 0xFFFFFFFFFFFFFFFFu), 0x7FF0000000000000u, kFaultOverflow},
     {"tie to even, down", MakeReal80(false, kBias, 0x8000000000000400u), 0x3FF0000000000000u, 0},
     {"tie to even, up", MakeReal80(false, kBias, 0x8000000000000C00u), 0x3FF0000000000002u, 0},
     {"just above a tie", MakeReal80(false, kBias, 0x8000000000000401u), 0x3FF0000000000001u, 0},
-    {"half the smallest subnormal", MakeReal80(false, kBias - 1075, kTop), 0, 0},
-    {"just above half the smallest subnormal", MakeReal80(false, kBias - 1075, kTop + 1), 1, 0},
-    {"negative, half the smallest subnormal", MakeReal80(true, kBias - 1075, kTop), 0x8000000000000000u, 0},
-    {"three halves of the smallest subnormal", MakeReal80(false, kBias - 1074, 0xC000000000000000u), 2, 0},
-    {"smallest Real80 subnormal", MakeReal80(false, 0, 1), 0, 0},
+    {"half the smallest denormal", MakeReal80(false, kBias - 1075, kIntegerBit), 0, 0},
+    {"just above half the smallest denormal", MakeReal80(false, kBias - 1075, kIntegerBit + 1), 1, 0},
+    {"negative, half the smallest denormal", MakeReal80(true, kBias - 1075, kIntegerBit), 0x8000000000000000u, 0},
+    {"three halves of the smallest denormal", MakeReal80(false, kBias - 1074, 0xC000000000000000u), 2, 0},
+    {"smallest Real80 denormal", MakeReal80(false, 0, 1), 0, 0},
     {"rounds up to the smallest normal", MakeReal80(false, kBias - 1023, 0xFFFFFFFFFFFFFFFFu),
      0x0010000000000000u, 0},
     {"negative zero", MakeReal80(true, 0, 0), 0x8000000000000000u, 0},
-    {"infinity", MakeReal80(false, 0x7FFF, kTop), 0x7FF0000000000000u, 0},
-    {"negative infinity", MakeReal80(true, 0x7FFF, kTop), 0xFFF0000000000000u, 0},
+    {"infinity", MakeReal80(false, 0x7FFF, kIntegerBit), 0x7FF0000000000000u, 0},
+    {"negative infinity", MakeReal80(true, 0x7FFF, kIntegerBit), 0xFFF0000000000000u, 0},
     {"quiet NaN keeps its top fraction bits", MakeReal80(true, 0x7FFF, 0xC000000000000FFFu), 0xFFF8000000000001u,
      0},
     {"signalling NaN is quieted", MakeReal80(false, 0x7FFF, 0x8000000000000800u), 0x7FF8000000000001u,
@@ -68,20 +69,20 @@ struct WidenCase {
 };
 
 const WidenCase kWidenCases[] = {
-    {"one", 0x3FF0000000000000u, MakeReal80(false, kBias, kTop), 0},
+    {"one", 0x3FF0000000000000u, MakeReal80(false, kBias, kIntegerBit), 0},
     {"largest double", 0x7FEFFFFFFFFFFFFFu, MakeReal80(false, kBias + 1023, 0xFFFFFFFFFFFFF800u), 0},
-    {"smallest normal", 0x0010000000000000u, MakeReal80(false, kBias - 1022, kTop), 0},
-    {"smallest subnormal", 0x0000000000000001u, MakeReal80(false, kBias - 1074, kTop), 0},
-    {"largest subnormal", 0x800FFFFFFFFFFFFFu, MakeReal80(true, kBias - 1023, 0xFFFFFFFFFFFFF000u), 0},
-    {"a subnormal with a gap", 0x0000000000000005u, MakeReal80(false, kBias - 1072, 0xA000000000000000u), 0},
+    {"smallest normal", 0x0010000000000000u, MakeReal80(false, kBias - 1022, kIntegerBit), 0},
+    {"smallest denormal", 0x0000000000000001u, MakeReal80(false, kBias - 1074, kIntegerBit), 0},
+    {"largest denormal", 0x800FFFFFFFFFFFFFu, MakeReal80(true, kBias - 1023, 0xFFFFFFFFFFFFF000u), 0},
+    {"a denormal with a gap", 0x0000000000000005u, MakeReal80(false, kBias - 1072, 0xA000000000000000u), 0},
     {"negative zero", 0x8000000000000000u, MakeReal80(true, 0, 0), 0},
-    {"infinity", 0xFFF0000000000000u, MakeReal80(true, 0x7FFF, kTop), 0},
+    {"infinity", 0xFFF0000000000000u, MakeReal80(true, 0x7FFF, kIntegerBit), 0},
     {"quiet NaN", 0x7FF8000000000001u, MakeReal80(false, 0x7FFF, 0xC000000000000800u), 0},
     {"signalling NaN", 0xFFF0000000000001u, MakeReal80(true, 0x7FFF, 0xC000000000000800u),
      kFaultInvalidOperation},
 };
 
-TEST(WidenToReal80, ExactIncludingSubnormals) {
+TEST(WidenToReal80, ExactIncludingDenormals) {
   for (const WidenCase& c : kWidenCases) {
     FaultSet faults = 0;
     const Real80 result = WidenToReal80(std::bit_cast<double>(c.doubleBits), faults);
@@ -93,7 +94,7 @@ TEST(WidenToReal80, ExactIncludingSubnormals) {
 
 TEST(Real80FromUint64, IsExact) {
   EXPECT_TRUE(SameBits(Real80FromUint64(0), MakeReal80(false, 0, 0)));
-  EXPECT_TRUE(SameBits(Real80FromUint64(1), MakeReal80(false, kBias, kTop)));
+  EXPECT_TRUE(SameBits(Real80FromUint64(1), MakeReal80(false, kBias, kIntegerBit)));
   EXPECT_TRUE(SameBits(Real80FromUint64(10), MakeReal80(false, kBias + 3, 0xA000000000000000u)));
   EXPECT_TRUE(SameBits(Real80FromUint64(~std::uint64_t{0}), MakeReal80(false, kBias + 63, ~std::uint64_t{0})));
 }

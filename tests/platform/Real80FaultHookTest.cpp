@@ -5,12 +5,13 @@
 #include <bit>
 #include <cstdint>
 
+#include "Real80Values.h"
 #include "platform/Real80.h"
 
 namespace rovnice {
 namespace {
 
-constexpr Real80 kOne = MakeReal80(false, Real80::kBias, 0x8000000000000000u);
+using testing::kOne;
 constexpr Real80 kZero = MakeReal80(false, 0, 0);
 constexpr Real80 kInfinity = MakeReal80(false, 0x7FFF, 0x8000000000000000u);
 constexpr Real80 kLargest = MakeReal80(false, 0x7FFE, 0xFFFFFFFFFFFFFFFFu);

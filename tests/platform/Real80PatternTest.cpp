@@ -18,8 +18,8 @@ struct PatternCase {
 const PatternCase kPatterns[] = {
     {"positive zero", MakeReal80(false, 0, 0), Real80Class::Zero},
     {"negative zero", MakeReal80(true, 0, 0), Real80Class::Zero},
-    {"smallest subnormal", MakeReal80(false, 0, 1), Real80Class::Subnormal},
-    {"largest subnormal", MakeReal80(true, 0, 0x7FFFFFFFFFFFFFFFu), Real80Class::Subnormal},
+    {"smallest denormal", MakeReal80(false, 0, 1), Real80Class::Denormal},
+    {"largest denormal", MakeReal80(true, 0, 0x7FFFFFFFFFFFFFFFu), Real80Class::Denormal},
     {"pseudo-denormal", MakeReal80(false, 0, 0x8000000000000000u), Real80Class::PseudoDenormal},
     {"smallest normal", MakeReal80(false, 1, 0x8000000000000000u), Real80Class::Normal},
     {"one", MakeReal80(false, 0x3FFF, 0x8000000000000000u), Real80Class::Normal},

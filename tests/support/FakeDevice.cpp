@@ -37,6 +37,12 @@ void FakeDevice::FailWrite(std::size_t writeIndex, std::int32_t error) {
   writeFailures_.emplace_back(writeIndex, error);
 }
 
+std::string FakeDevice::Unread() const {
+  std::string bytes;
+  for (const InputEvent& event : input_) bytes += event.bytes;
+  return bytes;
+}
+
 std::string FakeDevice::Written() const {
   std::string all;
   for (const auto& w : writes_) all += w;

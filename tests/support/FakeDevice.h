@@ -28,6 +28,9 @@ class FakeDevice {
   // When the script is used up every read returns 0 bytes (end of input).
   void AddInput(std::string_view bytes, std::uint32_t blockSize = 128);
   void AddReadFailure(std::int32_t error);
+  // The input bytes no read has taken yet: where a process that shares the open
+  // file afterwards would start.
+  std::string Unread() const;
 
   // Output: every write call is logged; a write whose index (0-based) has a failure
   // set returns that error number and logs nothing.

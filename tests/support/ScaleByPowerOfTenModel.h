@@ -6,14 +6,15 @@
 
 #include "X87Reference.h"
 #include "console/PowersOfTen.h"
+#include "console/ScaleByPowerOfTen.h"
 
 #if ROVNICE_HAVE_X87
 namespace rovnice::testing {
 
 inline long double ScaleByPowerOfTenModel(long double value, std::int32_t n) {
   if (n == 0) return value;
-  if (n >= 5120) return std::numeric_limits<long double>::infinity();
-  if (n <= -5120) return 0.0L;
+  if (n >= kScaleLimit) return std::numeric_limits<long double>::infinity();
+  if (n <= -kScaleLimit) return 0.0L;
   const bool divide = n < 0;
   auto q = static_cast<std::uint32_t>(divide ? -n : n);
   const auto apply = [divide](long double x, Real80 factor) {

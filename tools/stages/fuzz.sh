@@ -14,7 +14,7 @@ require_tools clang++-14
 require_build "clang++-14 has no libFuzzer (libclang-rt-14-dev; bash .ci/install-deps)" clang++-14 -fsanitize=fuzzer \
   <<<'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }'
 
-CXX=clang++-14 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVNICE_FUZZ=ON \
+CXX=clang++-14 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVNICE_WERROR=ON -DROVNICE_FUZZ=ON \
   -DROVNICE_TESTS=OFF -DROVNICE_STATIC=OFF
 cmake --build "$dir" -j"$(nproc)" --target fuzz_parse_real fuzz_format_fixed fuzz_dialogue
 

@@ -34,7 +34,7 @@ version=$(sed -n 's/^project(rovnice VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 build_package() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DROVNICE_TESTS=OFF "$@" >/dev/null
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DROVNICE_WERROR=ON -DROVNICE_TESTS=OFF "$@" >/dev/null
   cmake --build "$dir" -j"$jobs" --target rovnice >/dev/null
   (cd "$dir" && cpack >/dev/null)
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/Real80.h"
-#include "platform/internal/RoundToNearestEven.h"
+#include "platform/RoundToNearestEven.h"
 #include "platform/internal/WideInteger.h"
 
 namespace rovnice::platform::internal {
@@ -17,8 +17,6 @@ inline constexpr int kMaxExponent = Real80::kMaxBiasedExponent;
 // The x87 unit's answer to an invalid operation ("real indefinite").
 inline constexpr Real80 kDefaultNaN = MakeReal80(true, kMaxExponent, 0xC000000000000000u);
 
-constexpr Real80 Infinity(bool negative) { return MakeReal80(negative, kMaxExponent, kIntegerBit); }
-constexpr Real80 Zero(bool negative) { return MakeReal80(negative, 0, 0); }
 
 constexpr bool IsNaN(Real80 x) {
   return x.BiasedExponent() == kMaxExponent && (x.significand & kIntegerBit) != 0 &&
@@ -86,16 +84,19 @@ constexpr bool InNormalRange(int exponent) {
   return static_cast<unsigned>(exponent - 1) < static_cast<unsigned>(kMaxExponent - 2);
 }
 
-// Rounds and packs a normalised result (bit 63 set) that InNormalRange admits, by
-// the dropped bits in `extra` (guard bit on top, then sticky). A carry out of bit 63
-// makes 2^63 at the next exponent.
-constexpr Real80 RoundPackNormal(bool negative, int exponent, std::uint64_t significand, std::uint64_t extra) {
+// A normalised significand (bit 63 set) rounded by the dropped bits in `extra`
+// (guard bit on top, then sticky). A carry out of bit 63 makes 2^63 at the next
+// exponent.
+constexpr Normalised RoundWithCarry(int exponent, std::uint64_t significand, std::uint64_t extra) {
   significand += RoundingIncrement(significand, extra);
-  if (significand == 0) {
-    significand = kIntegerBit;
-    ++exponent;
-  }
-  return MakeReal80(negative, exponent, significand);
+  if (significand == 0) return Normalised{exponent + 1, kIntegerBit};
+  return Normalised{exponent, significand};
+}
+
+// Rounds and packs a normalised result (bit 63 set) that InNormalRange admits.
+constexpr Real80 RoundPackNormal(bool negative, int exponent, std::uint64_t significand, std::uint64_t extra) {
+  const Normalised rounded = RoundWithCarry(exponent, significand, extra);
+  return MakeReal80(negative, rounded.exponent, rounded.significand);
 }
 
 // (significand:extra) shifted right by count, every bit shifted out kept as sticky
@@ -129,16 +130,12 @@ inline Real80 RoundPack(bool negative, int exponent, std::uint64_t significand, 
     const std::uint64_t tiny = shifted.high + RoundingIncrement(shifted.high, shifted.low);
     return MakeReal80(negative, (tiny & kIntegerBit) != 0 ? 1 : 0, tiny);
   }
-  significand += RoundingIncrement(significand, extra);
-  if (significand == 0) {
-    significand = kIntegerBit;
-    ++exponent;
-  }
-  if (exponent >= kMaxExponent) {
+  const Normalised rounded = RoundWithCarry(exponent, significand, extra);
+  if (rounded.exponent >= kMaxExponent) {
     faults |= kFaultOverflow;
-    return Infinity(negative);
+    return Real80Infinity(negative);
   }
-  return MakeReal80(negative, exponent, significand);
+  return MakeReal80(negative, rounded.exponent, rounded.significand);
 }
 
 // As RoundPack for any nonzero (significand, extra), normalising it first.

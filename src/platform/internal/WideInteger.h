@@ -1,7 +1,7 @@
 #pragma once
 // 64x64->128 products and 128/64 quotients for the Real80 cores. The compiler's
 // 128-bit integer is used where it exists; 32-bit targets (mingw-w64 i686) take the
-// portable forms on 32-bit halves (ROVNICE_PORTABLE_WIDE forces them). Neither
+// portable forms on 32-bit halves (the build option ROVNICE_PORTABLE_WIDE forces them). Neither
 // loops over bits.
 #include <bit>
 #include <cstdint>

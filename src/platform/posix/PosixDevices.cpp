@@ -2,6 +2,7 @@
 // descriptor plus one, so that descriptor 0 never reads as the null handle.
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,23 +31,43 @@ DeviceKind Kind(Handle handle) {
   return S_ISCHR(status.st_mode) ? DeviceKind::Character : DeviceKind::Other;
 }
 
-ReadResult Read(Handle handle, std::uint8_t* buffer, std::uint32_t capacity) {
+// A descriptor the parent left non-blocking answers "not yet" where a Windows pipe
+// or console would simply wait. Waits until it is ready for `events`, without
+// touching its flags, which the parent shares. A hang-up or error wakes it too: the
+// read or write tried next gives its own answer. False when poll itself fails.
+bool AwaitReady(int descriptor, short events) {
+  pollfd wanted{descriptor, events, 0};
   for (;;) {
-    const ssize_t count = ::read(DescriptorOf(handle), buffer, capacity);
+    if (::poll(&wanted, 1, -1) >= 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+bool NotReadyYet(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+
+ReadResult Read(Handle handle, std::uint8_t* buffer, std::uint32_t capacity) {
+  const int descriptor = DescriptorOf(handle);
+  for (;;) {
+    const ssize_t count = ::read(descriptor, buffer, capacity);
     if (count >= 0) return ReadResult{static_cast<std::uint32_t>(count), 0};
-    if (errno == EINTR) continue;
+    const int error = errno;
+    if (error == EINTR) continue;
+    if (NotReadyYet(error) && AwaitReady(descriptor, POLLIN)) continue;
     // The writer at the other end has gone: that is the end of input.
-    if (errno == EPIPE || errno == ECONNRESET) return ReadResult{};
-    return ReadResult{0, errno};
+    if (error == EPIPE || error == ECONNRESET) return ReadResult{};
+    return ReadResult{0, error};
   }
 }
 
 std::int32_t Write(Handle handle, const std::uint8_t* bytes, std::uint32_t count) {
+  const int descriptor = DescriptorOf(handle);
   while (count > 0) {
-    const ssize_t written = ::write(DescriptorOf(handle), bytes, count);
+    const ssize_t written = ::write(descriptor, bytes, count);
     if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+      const int error = errno;
+      if (error == EINTR) continue;
+      if (NotReadyYet(error) && AwaitReady(descriptor, POLLOUT)) continue;
+      return error;
     }
     bytes += written;
     count -= static_cast<std::uint32_t>(written);

@@ -5,9 +5,6 @@
 namespace rovnice::platform {
 namespace {
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 std::size_t EncodeUtf8(std::u16string_view text, std::uint8_t* out, std::size_t capacity) {
   std::size_t length = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {

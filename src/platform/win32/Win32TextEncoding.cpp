@@ -17,8 +17,6 @@ int Convert(UINT codePage, std::u16string_view text, std::uint8_t* out, int capa
                              nullptr, nullptr);
 }
 
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 std::size_t Encode(UINT codePage, std::u16string_view text, std::uint8_t* out, std::size_t capacity) {
   if (text.empty() || capacity == 0) return 0;
   const int room = capacity > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(capacity);

@@ -36,8 +36,8 @@ i386_through_qemu() {
 # test_linux_cross BUILD_DIR TOOLCHAIN FILE_PATTERN [CMAKE_ARGS...] -- [RUN...]:
 # cross-builds everything in BUILD_DIR with TOOLCHAIN (a file in cmake/toolchains),
 # checks with `file` that the program is what FILE_PATTERN says, runs the unit and
-# differential tests, the end-to-end cases and random dialogues against the native
-# program. RUN (an emulator, or nothing) starts each program of the build.
+# differential tests, the end-to-end cases (as they are, then under every handle
+# variant) and random dialogues against the native program. RUN (an emulator, or nothing) starts each program of the build.
 test_linux_cross() {
   local build=$1 toolchain=$2 pattern=$3
   shift 3
@@ -49,7 +49,7 @@ test_linux_cross() {
   jobs=$(nproc)
   local runner=${ROVNICE_E2E_RUNNER:-$root/build/tests/e2e/rovnice_e2e}
 
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "${configure[@]}" \
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DROVNICE_WERROR=ON "${configure[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$toolchain"
   cmake --build "$build" -j"$jobs"
   file "$build/rovnice" | grep -q "$pattern" ||
@@ -61,6 +61,9 @@ test_linux_cross() {
 
   ROVNICE_COMMAND="${run[*]} $build/rovnice" ROVNICE_PLATFORM=linux \
     ROVNICE_E2E_TIMEOUT="${ROVNICE_E2E_TIMEOUT:-30}" "$runner"
+  # The same cases under every set-up of stdin and stdout that must not change a byte.
+  ROVNICE_COMMAND="${run[*]} $build/rovnice" ROVNICE_PLATFORM=linux \
+    ROVNICE_E2E_TIMEOUT="${ROVNICE_E2E_TIMEOUT:-30}" "$runner" --variants
 
   # Beyond the cases: random dialogues give the native program's very bytes.
   tools/cross-check "${ROVNICE_CROSS_COUNT:-500}" "${run[@]}" "$build/rovnice"

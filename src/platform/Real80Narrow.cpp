@@ -7,6 +7,7 @@
 namespace rovnice {
 
 using namespace platform::internal;
+using platform::RoundingIncrement;
 
 namespace {
 
@@ -38,7 +39,7 @@ double NarrowToDouble(Real80 x, FaultSet& faults) {
   const Normalised n = Normalise(x);
   const int exponent = n.exponent - Real80::kBias + 1023;
   // 53 bits kept for a normal double; fewer, at the fixed scale 2^-1074, for a
-  // subnormal one. A carry out of the kept bits moves into the exponent field.
+  // denormal one. A carry out of the kept bits moves into the exponent field.
   const Uint128 split = ShiftRightJam(n.significand, 0, exponent >= 1 ? 11 : 12 - exponent);
   const std::uint64_t kept = split.high + RoundingIncrement(split.high, split.low);
   if (exponent < 1) return std::bit_cast<double>(sign | kept);

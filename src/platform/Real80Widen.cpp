@@ -15,7 +15,7 @@ Real80 WidenToReal80(double d, FaultSet& faults) {
   const std::uint64_t fraction = bits & 0x000FFFFFFFFFFFFFu;
 
   if (exponent == 0x7FF) {
-    if (fraction == 0) return Infinity(negative);
+    if (fraction == 0) return Real80Infinity(negative);
     std::uint64_t significand = kIntegerBit | (fraction << 11);
     if ((significand & kQuietBit) == 0) {
       faults |= kFaultInvalidOperation;
@@ -24,8 +24,8 @@ Real80 WidenToReal80(double d, FaultSet& faults) {
     return MakeReal80(negative, kMaxExponent, significand);
   }
   if (exponent == 0) {
-    if (fraction == 0) return Zero(negative);
-    // Subnormal double fraction * 2^-1074, normalised.
+    if (fraction == 0) return Real80Zero(negative);
+    // Denormal double fraction * 2^-1074, normalised.
     const int shift = LeadingZeros(fraction);
     return MakeReal80(negative, Real80::kBias - 1011 - shift, fraction << shift);
   }
