@@ -183,7 +183,7 @@ started=$(date +%s)
 # the tests copies through the x87 unit (fldl, fstpl): it arrives quieted, before
 # the code under test sees it. The i686 Linux stage runs them.
 run_unit_tests "32-bit unit tests" "$wine32" build-win32/unit-tests \
-  '-WidenToReal80.ExactIncludingSubnormals:Real80FaultHook.EachOperatorDeliversItsFault'
+  '-WidenToReal80.ExactIncluding*:Real80FaultHook.EachOperatorDeliversItsFault'
 echo "32-bit unit tests in $(( $(date +%s) - started )) s"
 started=$(date +%s)
 ROVNICE_E2E_TIMEOUT=${ROVNICE_E2E_TIMEOUT:-$timeout} \
