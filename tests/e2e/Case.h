@@ -50,6 +50,13 @@ struct Case {
   ExpectedEnd expectedEnd;
   std::string expectedEndValue;  // "exit: {NAME}": the platform's value, read when the case runs
   std::optional<int> timeoutSeconds;
+  // Standard handles only a Windows parent can make ("input=pipe-closed,exit-code"),
+  // handed to the launcher of tests/windows; such a case runs on windows only.
+  std::string windowsParent;
+  // The program runs as a copy under this file name (the original's extension is
+  // added) or from a path of this length; empty and 0 leave it where it is.
+  std::string programName;
+  std::size_t programPathLength = 0;
   std::optional<int> drainAfterMilliseconds;  // stdout-to pipe-nonblocking-full: when the runner starts reading
 
   bool RunsOn(const std::string& platform) const;

@@ -122,6 +122,18 @@ void Apply(Case& c, const Entry& entry, std::set<std::string>& seen) {
   } else if (key == "platforms") {
     c.platforms = Words(entry.value);
     if (c.platforms.empty()) throw CaseFileError("platforms needs at least one name");
+  } else if (key == "windows-parent") {
+    c.windowsParent = Trim(entry.value);
+    if (c.windowsParent.empty() || c.windowsParent.find_first_of(" \t") != std::string::npos) {
+      throw CaseFileError("windows-parent is one comma-separated list of set-ups");
+    }
+  } else if (key == "program-name") {
+    c.programName = ParseByteText(entry.value, Escapes::Bytes);
+    if (c.programName.empty() || c.programName.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
+      throw CaseFileError("program-name is a file name without a directory");
+    }
+  } else if (key == "program-path-length") {
+    c.programPathLength = static_cast<std::size_t>(ParseCount(Trim(entry.value), "program-path-length"));
   } else if (key == "timeout") {
     c.timeoutSeconds = ParseCount(Trim(entry.value), "timeout");
   } else if (key == "drain-after") {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <regex>
 
 #include "ByteText.h"
 #include "CaseFile.h"
+#include "ProgramCopy.h"
 #include "ProgramRun.h"
 
 namespace rovnice::testing {
@@ -50,17 +52,19 @@ std::string WithoutNoise(const std::string& bytes, const std::string& noisePrefi
   return kept;
 }
 
-// The standard handles a case wants missing, as the launcher names them.
-std::string MissingHandles(const Case& c) {
+// The standard handles a case wants missing, and the Windows parent's other
+// set-ups, as the launcher names them.
+std::string LauncherSetUps(const Case& c) {
   std::string names;
-  auto add = [&names](bool missing, const char* name) {
-    if (!missing) return;
+  auto add = [&names](bool wanted, const char* name) {
+    if (!wanted) return;
     if (!names.empty()) names += ',';
     names += name;
   };
   add(c.input == InputSetup::Closed, "input");
   add(c.output == OutputSetup::Closed, "output");
   add(c.error == ErrorSetup::Closed, "error");
+  add(!c.windowsParent.empty(), c.windowsParent.c_str());
   return names;
 }
 
@@ -111,11 +115,14 @@ bool TakesVariants(const Case& c) {
 
 void CaseTest::TestBody() {
   if (!case_.RunsOn(settings_.platform)) GTEST_SKIP() << "this case does not run on " << settings_.platform;
+  if (!case_.windowsParent.empty() && settings_.platform != "windows") {
+    GTEST_SKIP() << "only a Windows parent makes " << case_.windowsParent;
+  }
   // A Windows program is without a standard handle only when its parent starts it
   // so; a closed descriptor under Wine still gives it one.
-  const std::string missing = MissingHandles(case_);
-  if (!missing.empty() && settings_.platform == "windows" && settings_.nullHandles.empty()) {
-    GTEST_SKIP() << "a missing " << missing << " handle on windows needs the launcher (ROVNICE_NULL_HANDLES)";
+  const std::string launcherSetUps = LauncherSetUps(case_);
+  if (!launcherSetUps.empty() && settings_.platform == "windows" && settings_.nullHandles.empty()) {
+    GTEST_SKIP() << "the set-up " << launcherSetUps << " on windows needs the launcher (ROVNICE_NULL_HANDLES)";
   }
   Expectations expected;
   try {
@@ -125,17 +132,36 @@ void CaseTest::TestBody() {
   }
   const std::string where = case_.file + ":" + std::to_string(case_.line) + " (" + case_.name +
                             (variant_ ? std::string(", ") + variant_->name : std::string()) + ")";
-  RunResult result = Run(missing, expected, where);
+  RunResult result = Run(launcherSetUps, expected, where);
   Check(result, expected, where);
 }
 
-RunResult CaseTest::Run(const std::string& missing, const Expectations& expected, const std::string& where) const {
+RunResult CaseTest::Run(const std::string& launcherSetUps, const Expectations& expected,
+                       const std::string& where) const {
   RunRequest request;
   request.command = settings_.command;
-  if (!missing.empty() && !settings_.nullHandles.empty()) {
+  if (!launcherSetUps.empty() && !settings_.nullHandles.empty()) {
     request.command = settings_.nullHandles;
-    request.command.push_back(missing);
+    request.command.push_back(launcherSetUps);
     request.launcherMakesClosed = true;
+  }
+  // A copy of the program under another name or path lives as long as the runs.
+  std::optional<ProgramCopy> copy;
+  if (!case_.programName.empty() || case_.programPathLength > 0) {
+    RunResult failed;
+    if (request.command != settings_.command) {
+      failed.problems.push_back("a launcher set-up and a program copy cannot go together");
+      return failed;
+    }
+    try {
+      // Wine shows a POSIX path as "Z:" and the path.
+      copy.emplace(request.command.back(), case_.programName, case_.programPathLength,
+                   settings_.platform == "windows" ? 2 : 0);
+    } catch (const std::exception& error) {
+      failed.problems.push_back(std::string("copying the program failed: ") + error.what());
+      return failed;
+    }
+    request.command.back() = copy->path().string();
   }
   request.input = variant_ && variant_->input ? *variant_->input : case_.input;
   request.output = variant_ && variant_->output ? *variant_->output : case_.output;

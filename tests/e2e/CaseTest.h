@@ -60,7 +60,7 @@ class CaseTest : public ::testing::Test {
   void TestBody() override;
 
  private:
-  RunResult Run(const std::string& missing, const Expectations& expected, const std::string& where) const;
+  RunResult Run(const std::string& launcherSetUps, const Expectations& expected, const std::string& where) const;
   void Check(RunResult& result, const Expectations& expected, const std::string& where);
 
   const Case& case_;

@@ -483,6 +483,7 @@ class Run {
         const pid_t r = ::waitpid(pid_, &status_, WNOHANG);
         if (r == pid_) drainUntil = now + kDrainAfterExit;
       }
+      if (outputFile_.valid()) CollectFile();
       if (!drainUntil) Advance(now);
       const bool reading = outputRead_.valid() || errorRead_.valid() || (terminal_ && terminal_->master.valid());
       if (drainUntil && (!reading || now >= *drainUntil)) return;
@@ -548,17 +549,19 @@ class Run {
     }
   }
 
-  void Finish() {
-    if (outputFile_.valid()) {
-      char block[65536];
-      off_t offset = 0;
-      while (true) {
-        const ssize_t n = ::pread(outputFile_.get(), block, sizeof block, offset);
-        if (n <= 0) break;
-        result_.stdoutBytes.append(block, static_cast<std::size_t>(n));
-        offset += n;
-      }
+  // What the program has written to its file so far, so that a quiet step sees it.
+  void CollectFile() {
+    char block[65536];
+    while (true) {
+      const auto offset = static_cast<off_t>(result_.stdoutBytes.size());
+      const ssize_t n = ::pread(outputFile_.get(), block, sizeof block, offset);
+      if (n <= 0) return;
+      result_.stdoutBytes.append(block, static_cast<std::size_t>(n));
     }
+  }
+
+  void Finish() {
+    if (outputFile_.valid()) CollectFile();
     if (result_.timedOut) {
       result_.problems.push_back("killed after " + std::to_string(request_.timeout.count()) + " ms without ending");
     } else if (WIFEXITED(status_)) {

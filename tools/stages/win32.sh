@@ -8,6 +8,9 @@
 # through qemu-i386 (.ci/install-deps registers it); then only rovnice.exe's own
 # process is emulated, as the prefix and Wine's services are 64-bit.
 #
+# Both programs also run their unit tests under Wine, the Win32 layer's on real
+# files, pipes and consoles, and the cases of a Windows parent (tests/windows).
+#
 # Environment: ROVNICE_CROSS_COUNT (dialogues for the 64-bit program, 300),
 # ROVNICE_CROSS32_COUNT (for the 32-bit one: 300, or 40 under emulation),
 # ROVNICE_WIN32_FILTER (a --gtest_filter for the 32-bit run, for quick local runs).
@@ -24,17 +27,29 @@ wine64=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
 [ -x "$wine64" ] || skip "64-bit Wine is not installed (bash .ci/install-deps)"
 
-build_windows() {  # build_windows DIR SOURCE TOOLCHAIN [CMAKE ARGUMENTS...]
-  cmake -S "$2" -B "$1" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$3.cmake" "${@:4}" >/dev/null
-  cmake --build "$1" -j"$jobs"
+# The unit-test programs, each run once under Wine (the differential tests stay with
+# the Linux builds: under Wine they take minutes).
+unit_tests=(platform_tests console_tests errors_tests app_tests)
+
+build_windows() {  # build_windows DIR SOURCE TOOLCHAIN [CMAKE ARGUMENTS...] [-- TARGETS...]
+  local dir=$1 source=$2 toolchain=$3 configure=() targets=()
+  shift 3
+  while [ "$#" -gt 0 ] && [ "$1" != -- ]; do configure+=("$1"); shift; done
+  [ "$#" -gt 0 ] && shift
+  for target in "$@"; do targets+=(--target "$target"); done
+  cmake -S "$source" -B "$dir" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$toolchain.cmake" "${configure[@]}" >/dev/null
+  cmake --build "$dir" -j"$jobs" "${targets[@]}"
 }
-# There is no GoogleTest for mingw here: the unit tests run in the other builds.
+# The program users get keeps mingw-w64's default thread model; GoogleTest needs the
+# posix one, so the 32-bit unit tests have a build of their own, and the 64-bit
+# program is built with them.
 build_windows build-win32 . mingw-w64-i686 -DROVNICE_TESTS=OFF
-build_windows build-win64 . mingw-w64-x86_64 -DROVNICE_TESTS=OFF
-# The launcher that starts a program without some of its standard handles.
+build_windows build-win32/unit-tests . mingw-w64-i686 -DROVNICE_MINGW_THREADS=posix -- "${unit_tests[@]}"
+build_windows build-win64 . mingw-w64-x86_64 -DROVNICE_MINGW_THREADS=posix -- rovnice "${unit_tests[@]}"
+# The launcher that starts a program as a Windows parent does.
 build_windows build-win64/test-tools tests/windows mingw-w64-x86_64
-launcher=$root/build-win64/test-tools/null-handles.exe
+launcher=$root/build-win64/test-tools/windows-parent.exe
 
 exe32=$root/build-win32/rovnice.exe
 exe64=$root/build-win64/rovnice.exe
@@ -83,6 +98,45 @@ done
 
 windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
 
+# count_results LABEL TOTALS LOG...: shows the logs (without the CR of a Windows
+# program's line ends) and closes with one count, in one reading. TOTALS 0: counts
+# the lines of single tests, which end with their time (the closing lists do not);
+# 1: adds up the totals of programs that say only those and their failures
+# (--gtest_brief).
+count_results() {
+  local label=$1 totals=$2
+  shift 2
+  awk -v label="$label" -v totals="$totals" '
+    { sub(/\r$/, ""); print }
+    /^\[  FAILED  \] .*\([0-9]* ms\)$/ { failed++ }
+    /^retried: / { retried++ }
+    totals == 0 && /^\[       OK \]/ { passed++ }
+    totals == 0 && /^\[  SKIPPED \] .*\([0-9]* ms\)$/ { skipped++ }
+    totals == 1 && /^\[  PASSED  \] [0-9]+ tests?\.$/ { passed += $4 }
+    totals == 1 && /^\[  SKIPPED \] [0-9]+ tests?, listed below:$/ { skipped += $4 }
+    END {
+      printf "%s: %d passed, %d failed, %d skipped", label, passed, failed, skipped
+      if (totals == 0) printf " (%d starts retried)", retried
+      printf "\n"
+    }
+  ' "$@"
+}
+
+# run_unit_tests LABEL WINE DIR [FILTER]: the unit-test programs of the build in DIR.
+run_unit_tests() {
+  local label=$1 wine=$2 dir=$3 filter=${4:-*} logs status=0 program
+  logs=$(mktemp -d)
+  for program in "${unit_tests[@]}"; do
+    echo "== $program.exe" >"$logs/$program"
+    # A fault that makes a write loop for ever must not hold up the stage.
+    timeout 300 "$wine" "$dir/tests/$program.exe" --gtest_brief=1 --gtest_filter="$filter" \
+      </dev/null >>"$logs/$program" 2>&1 || { echo "$program.exe ended with $?" >>"$logs/$program"; status=1; }
+  done
+  count_results "$label" 1 "$logs"/*
+  rm -rf "$logs"
+  return $status
+}
+
 # run_cases LABEL SHARDS WINE EXE [RUNNER ARGUMENTS...]: the end-to-end cases in
 # SHARDS runners at once; each case's line in the logs, then one count.
 run_cases() {
@@ -95,27 +149,25 @@ run_cases() {
       ROVNICE_PLATFORM=windows ROVNICE_STDERR_NOISE="wine: " "$runner" "$@" >"$logs/$i" 2>&1 &
   done
   for ((i = 0; i < shards; i++)); do wait -n || status=1; done
-  cat "$logs"/*
-  # Lines of single tests end with their time; the closing lists do not.
-  local passed failed skipped retried
-  passed=$(cat "$logs"/* | grep -c '^\[       OK \]' || true)
-  failed=$(cat "$logs"/* | grep -c '^\[  FAILED  \] .*([0-9]* ms)$' || true)
-  skipped=$(cat "$logs"/* | grep -c '^\[  SKIPPED \] .*([0-9]* ms)$' || true)
-  retried=$(cat "$logs"/* | grep -c '^retried: ' || true)
+  count_results "$label" 0 "$logs"/*
   rm -rf "$logs"
-  echo "$label: $passed passed, $failed failed, $skipped skipped ($retried starts retried)"
   return $status
 }
 
-echo "== build-win64/rovnice.exe under 64-bit Wine: every case"
+echo "== build-win64/rovnice.exe under 64-bit Wine: unit tests, every case"
 started=$(date +%s)
+run_unit_tests "64-bit unit tests" "$wine64" build-win64
 ROVNICE_E2E_TIMEOUT=${ROVNICE_E2E_TIMEOUT:-60} run_cases "64-bit rovnice.exe" 1 "$wine64" "$exe64"
+tools/check-report-offset "$exe64" "$wine64"
 tools/cross-check "${ROVNICE_CROSS_COUNT:-300}" "$wine64" "$exe64"
-echo "64-bit cases and dialogues in $(( $(date +%s) - started )) s"
+echo "64-bit unit tests, cases and dialogues in $(( $(date +%s) - started )) s"
 
 echo "== build-win32/rovnice.exe under 32-bit Wine"
+# The 64-bit part has passed by now (a failure ends the stage): say so beside the skip,
+# so that the stage's closing line shows both.
 "$wine32" --version >/dev/null 2>&1 ||
-  skip "32-bit programs do not start here, so the real rovnice.exe did not run (bash .ci/install-deps)"
+  skip "the 32-bit part: 32-bit programs do not start here, so the real rovnice.exe did not run" \
+    "(bash .ci/install-deps); the 64-bit part passed: unit tests, every case, dialogues"
 if i386_through_qemu; then
   echo "32-bit programs start through qemu-i386: a few seconds of emulation each"
   # Wine's console delivers Ctrl+C by a signal that qemu-i386 does not survive (any
@@ -127,8 +179,16 @@ else
   shards=1 cross32=${ROVNICE_CROSS32_COUNT:-300} timeout=60
 fi
 started=$(date +%s)
+# Two Real80 tables hand a signalling NaN over as a double, which the 32-bit build of
+# the tests copies through the x87 unit (fldl, fstpl): it arrives quieted, before
+# the code under test sees it. The i686 Linux stage runs them.
+run_unit_tests "32-bit unit tests" "$wine32" build-win32/unit-tests \
+  '-WidenToReal80.ExactIncluding*:Real80FaultHook.EachOperatorDeliversItsFault'
+echo "32-bit unit tests in $(( $(date +%s) - started )) s"
+started=$(date +%s)
 ROVNICE_E2E_TIMEOUT=${ROVNICE_E2E_TIMEOUT:-$timeout} \
   run_cases "32-bit rovnice.exe" "$shards" "$wine32" "$exe32" --gtest_filter="$filter"
+tools/check-report-offset "$exe32" "$wine32"
 echo "32-bit cases in $(( $(date +%s) - started )) s"
 
 # Beyond the cases: random dialogues give the native program's very bytes.

@@ -23,16 +23,21 @@ Handle StandardHandle(StandardStream stream) {
 DeviceKind Kind(Handle handle) {
   if (!IsUsable(handle)) return DeviceKind::Unknown;
   SetLastError(NO_ERROR);
+  // A parent may pass a handle that is not open or is no file at all (Windows hands
+  // it on as it is; Wine passes a null handle instead): GetFileType fails on it.
   const DWORD type = GetFileType(Native(handle));
   if (type == FILE_TYPE_CHAR) return DeviceKind::Character;
   // FILE_TYPE_UNKNOWN is a failure only when an error comes with it; a handle of a
-  // kind the system has no name for is still usable.
+  // kind the system has no name for (a device whose driver reports a type other
+  // than disk, character or pipe) is still usable. Wine has no such device.
   if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) return DeviceKind::Unknown;
   return DeviceKind::Other;
 }
 
 ReadResult Read(Handle handle, std::uint8_t* buffer, std::uint32_t capacity) {
   DWORD count = 0;
+  // A read that succeeds leaves the last error as it was, also at the end of a file
+  // (0 bytes): only a failed read has an error number.
   if (ReadFile(Native(handle), buffer, capacity, &count, nullptr)) return ReadResult{count, 0};
   const DWORD error = GetLastError();
   // The writing end of the pipe has gone: that is the end of input.
@@ -46,7 +51,9 @@ std::int32_t Write(Handle handle, const std::uint8_t* bytes, std::uint32_t count
     if (!WriteFile(Native(handle), bytes, count, &written, nullptr)) {
       return static_cast<std::int32_t>(GetLastError());
     }
-    // A write that takes nothing would never end the loop; the device is stuck.
+    // A write that takes nothing would never end the loop; the device is stuck (a
+    // full pipe in no-wait mode). One that takes part goes on with the rest: Windows
+    // does so on a byte-mode no-wait pipe with some room, where Wine takes nothing.
     if (written == 0) return ERROR_WRITE_FAULT;
     bytes += written;
     count -= written;

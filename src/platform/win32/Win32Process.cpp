@@ -65,6 +65,8 @@ void PrepareProcess(const char* programPath) {
   gProgramPath = programPath;
   // A console program reports its own failures: the last-chance filter must not
   // open a failure dialog or start a debugger, only tell whether one is attached.
+  // Without this, Windows shows its "has stopped working" box and the program waits
+  // for a click before its report; Wine never shows one, so no test sees it.
   SetErrorMode(GetErrorMode() | SEM_NOGPFAULTERRORBOX);
 }
 
