@@ -37,7 +37,7 @@ build_windows() {  # build_windows DIR SOURCE TOOLCHAIN [CMAKE ARGUMENTS...] [--
   while [ "$#" -gt 0 ] && [ "$1" != -- ]; do configure+=("$1"); shift; done
   [ "$#" -gt 0 ] && shift
   for target in "$@"; do targets+=(--target "$target"); done
-  cmake -S "$source" -B "$dir" -DCMAKE_BUILD_TYPE=Release \
+  cmake -S "$source" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DROVNICE_WERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$toolchain.cmake" "${configure[@]}" >/dev/null
   cmake --build "$dir" -j"$jobs" "${targets[@]}"
 }
@@ -159,7 +159,7 @@ started=$(date +%s)
 run_unit_tests "64-bit unit tests" "$wine64" build-win64
 ROVNICE_E2E_TIMEOUT=${ROVNICE_E2E_TIMEOUT:-60} run_cases "64-bit rovnice.exe" 1 "$wine64" "$exe64"
 tools/check-report-offset "$exe64" "$wine64"
-tools/cross-check "${ROVNICE_CROSS_COUNT:-300}" "$wine64" "$exe64"
+ROVNICE_PLATFORM=windows tools/cross-check "${ROVNICE_CROSS_COUNT:-300}" "$wine64" "$exe64"
 echo "64-bit unit tests, cases and dialogues in $(( $(date +%s) - started )) s"
 
 echo "== build-win32/rovnice.exe under 32-bit Wine"
@@ -193,5 +193,5 @@ echo "32-bit cases in $(( $(date +%s) - started )) s"
 
 # Beyond the cases: random dialogues give the native program's very bytes.
 started=$(date +%s)
-tools/cross-check "$cross32" "$wine32" "$exe32"
+ROVNICE_PLATFORM=windows tools/cross-check "$cross32" "$wine32" "$exe32"
 echo "32-bit dialogues in $(( $(date +%s) - started )) s"
