@@ -37,7 +37,8 @@ i386_through_qemu() {
 # cross-builds everything in BUILD_DIR with TOOLCHAIN (a file in cmake/toolchains),
 # checks with `file` that the program is what FILE_PATTERN says, runs the unit and
 # differential tests, the end-to-end cases (as they are, then under every handle
-# variant) and random dialogues against the native program. RUN (an emulator, or nothing) starts each program of the build.
+# variant), the failure report's exact offset, and random dialogues against the
+# native program. RUN (an emulator, or nothing) starts each program of the build.
 test_linux_cross() {
   local build=$1 toolchain=$2 pattern=$3
   shift 3
@@ -64,6 +65,9 @@ test_linux_cross() {
   # The same cases under every set-up of stdin and stdout that must not change a byte.
   ROVNICE_COMMAND="${run[*]} $build/rovnice" ROVNICE_PLATFORM=linux \
     ROVNICE_E2E_TIMEOUT="${ROVNICE_E2E_TIMEOUT:-30}" "$runner" --variants
+
+  # The failure report's offset, exactly the one this build's program file gives.
+  tools/check-report-offset "$build/rovnice" "${run[@]}"
 
   # Beyond the cases: random dialogues give the native program's very bytes.
   tools/cross-check "${ROVNICE_CROSS_COUNT:-500}" "${run[@]}" "$build/rovnice"
