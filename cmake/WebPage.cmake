@@ -23,7 +23,15 @@ target_link_options(rovnice_page PRIVATE
   -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createRovnice
   -sASYNCIFY=1 -sEXIT_RUNTIME=1 -sFILESYSTEM=0)
 
-# The page's own files, copied again whenever one changes.
-foreach(file index.html page.css page.js console.js bytes-panel.js)
+# The page's own files, made again whenever one changes. Its scripts go out as
+# one file, page.js, so that the browser fetches them in one request.
+foreach(file index.html page.css)
   configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${PROJECT_BINARY_DIR}/web/${file} COPYONLY)
 endforeach()
+set(page_script "")
+foreach(file console.js line-editor.js bytes-panel.js main.js)
+  file(READ ${PROJECT_SOURCE_DIR}/web/${file} part)
+  string(APPEND page_script "${part}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/${file})
+endforeach()
+file(WRITE ${PROJECT_BINARY_DIR}/web/page.js "${page_script}")

@@ -1,10 +1,15 @@
 'use strict';
-// The exact bytes a stream received, 16 to a row: offset, hex, then the bytes as
-// text with CR and LF marked as \r and \n and other control bytes as a dot.
+// The exact bytes a stream received: rows of offset, hex, then the bytes as text
+// with CR and LF marked as \r and \n and other control bytes as a dot; 16 bytes to
+// a row where that fits, 8 or 4 on narrower screens. A line above says for a
+// reader how many bytes there are and how they end.
 class BytesPanel {
-  constructor(element) {
+  constructor(element, summary) {
     this.element = element;
+    this.summary = summary;
     this.bytes = [];
+    this.perRow = 0;
+    new ResizeObserver(() => { if (this.fittingPerRow() !== this.perRow) this.render(); }).observe(element);
   }
 
   append(bytes) {
@@ -18,27 +23,75 @@ class BytesPanel {
   }
 
   render() {
+    this.perRow = this.fittingPerRow();
     const rows = [];
-    for (let start = 0; start < this.bytes.length; start += 16) {
-      rows.push(rowOf(start, this.bytes.slice(start, start + 16)));
+    for (let start = 0; start < this.bytes.length; start += this.perRow) {
+      rows.push(rowOf(start, this.bytes.slice(start, start + this.perRow), this.perRow));
     }
     this.element.replaceChildren(...rows);
+    this.summary.textContent = summaryOf(this.bytes);
+  }
+
+  // The most bytes to a row, of 16, 8 and 4, whose widest row fits the panel; with
+  // 4 that do not, the panel scrolls sideways on its own.
+  fittingPerRow() {
+    const style = getComputedStyle(this.element);
+    const width = this.element.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const columns = Math.floor(width / characterWidth(style.font));
+    return [16, 8].find((perRow) => widestRow(this.bytes, perRow) <= columns) ?? 4;
   }
 }
 
-function rowOf(offset, bytes) {
+const MARKED = new Map([[0x0D, '\\r'], [0x0A, '\\n']]);
+
+function rowOf(offset, bytes, perRow) {
   const row = document.createElement('div');
   const hex = bytes.map((byte) => byte.toString(16).toUpperCase().padStart(2, '0')).join(' ');
-  row.append(`${offset.toString(16).toUpperCase().padStart(4, '0')}  ${hex.padEnd(47)}  `);
+  row.append(`${offset.toString(16).toUpperCase().padStart(4, '0')}  ${hex.padEnd(perRow * 3 - 1)}  `);
   for (const byte of bytes) {
-    if (byte === 0x0D || byte === 0x0A) {
+    if (MARKED.has(byte)) {
       const mark = document.createElement('span');
       mark.className = 'eol';
-      mark.textContent = byte === 0x0D ? '\\r' : '\\n';
+      mark.textContent = MARKED.get(byte);
       row.append(mark);
     } else {
       row.append(byte >= 0x20 && byte < 0x7F ? String.fromCharCode(byte) : '.');
     }
   }
   return row;
+}
+
+// Characters in the widest row: offset, hex and text, \r and \n taking two.
+function widestRow(bytes, perRow) {
+  let widest = 4 + 2 + perRow * 3 - 1 + 2 + perRow;
+  for (let start = 0; start < bytes.length; start += perRow) {
+    const marks = bytes.slice(start, start + perRow).filter((byte) => MARKED.has(byte)).length;
+    widest = Math.max(widest, 4 + 2 + perRow * 3 - 1 + 2 + perRow + marks);
+  }
+  return widest;
+}
+
+const characterWidths = new Map();
+function characterWidth(font) {
+  if (!characterWidths.has(font)) {
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = font;
+    characterWidths.set(font, context.measureText('0').width || 9);
+  }
+  return characterWidths.get(font);
+}
+
+// "22 bytes, ending with CR LF." and the like.
+function summaryOf(bytes) {
+  if (bytes.length === 0) return 'No bytes.';
+  const count = bytes.length === 1 ? '1 byte' : `${bytes.length} bytes`;
+  let lineEnds = 0;
+  while (bytes.length >= 2 * (lineEnds + 1) &&
+         bytes[bytes.length - 2 * lineEnds - 2] === 0x0D && bytes[bytes.length - 2 * lineEnds - 1] === 0x0A) {
+    lineEnds++;
+  }
+  if (lineEnds > 0) return `${count}, ending with ${Array(lineEnds).fill('CR LF').join(', ')}.`;
+  const last = bytes[bytes.length - 1];
+  const shown = last >= 0x21 && last < 0x7F ? `"${String.fromCharCode(last)}"` : `hex ${last.toString(16).toUpperCase().padStart(2, '0')}`;
+  return `${count}, ending with ${shown}, no line end.`;
 }

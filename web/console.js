@@ -1,100 +1,104 @@
 'use strict';
-// A small console in the page: the program's output, and after it the line the
-// user is typing. Enter hands the line over with CR LF, as a Windows console does,
-// and leaves it on the screen (the echo). Lines typed before the program reads wait
-// for it, as at a console. Ctrl+Z shows ^Z and is byte 26 in the line, so Ctrl+Z
-// and Enter end the input; Ctrl+D ends it at once, after what is typed so far.
+// The console's screen and input buffer, as at a terminal. Every run writes into a
+// block of its own that stays in the scrollback, closed by a line with its exit
+// code. Lines handed over wait in the input buffer until a program reads them; a
+// line is echoed when it is read, so lines typed ahead show after the prompt.
 class PageConsole {
-  constructor(screenText, line) {
-    this.screenText = screenText;
-    this.line = line;
-    this.typed = [];            // bytes handed over but not read yet
-    this.ended = false;         // the end of input was typed
-    this.waiting = null;        // the pending read: resolves with bytes
-    this.controlZ = false;      // the line holds a ^Z typed as Ctrl+Z
-    this.onEnter = null;        // Enter while no program runs
-    line.addEventListener('keydown', (event) => this.keyDown(event));
-    line.addEventListener('input', () => this.fitLine());
-    screenText.parentElement.addEventListener('click', () => line.focus());
+  constructor(log) {
+    this.log = log;
+    this.lines = [];            // handed over, not read yet: { text, bytes, endOfInput }
+    this.wake = null;           // resolves a read that waits for a line
+    this.onLastLineChange = null;
+  }
+
+  // A new block for the next run's text; earlier runs stay above it.
+  startRun() {
+    this.run?.removeAttribute('id');
+    this.run = document.createElement('span');
+    this.run.id = 'screen-text';
+    this.log.append(this.run);
+    this.pending = new Uint8Array(0);   // the rest of the line being read
+    this.atEnd = false;                 // the run has read the end of input
+    this.heldCR = false;                // output ended in CR: LF may follow
   }
 
   // Output bytes, shown as the console shows them: CR LF ends a line.
   write(bytes) {
-    let text = '';
+    let text = this.heldCR ? '\r' : '';
     for (const byte of bytes) text += String.fromCharCode(byte);
-    this.screenText.textContent += text.replace(/\r\n/g, '\n');
+    this.heldCR = text.endsWith('\r');
+    if (this.heldCR) text = text.slice(0, -1);
+    this.show(text.replace(/\r\n/g, '\n'));
   }
 
-  // Up to `capacity` bytes of the lines typed so far; waits for a line when there
-  // is none. An empty array is the end of input.
-  read(capacity) {
-    if (this.typed.length > 0 || this.ended) return Promise.resolve(this.take(capacity));
-    return new Promise((resolve) => { this.waiting = () => resolve(this.take(capacity)); });
+  // Closes the run's block with a line of its own.
+  endRun(what) {
+    const end = document.createElement('span');
+    end.className = 'run-end';
+    end.textContent = `${this.lastLine() === '' ? '' : '\n'}[${what}]\n`;
+    this.run.after(end);
+    this.changed();
   }
 
-  take(capacity) {
-    return Uint8Array.from(this.typed.splice(0, capacity));
+  // A line from the user: `ending` is CR LF after Enter, nothing after Ctrl+D.
+  handOver(text, ending, endOfInput) {
+    const bytes = new TextEncoder().encode(text + ending);
+    this.lines.push({ text: text + (ending ? '\n' : ''), bytes, endOfInput });
+    this.wake?.();
   }
 
-  clear() {
-    this.screenText.textContent = '';
-    this.typed = [];
-    this.ended = false;
-    this.waiting = null;
-    this.controlZ = false;
-    this.line.value = '';
-    this.fitLine();
-  }
-
-  keyDown(event) {
-    const key = event.key;
-    if (event.ctrlKey && (key === 'z' || key === 'Z')) {
-      event.preventDefault();
-      this.line.setRangeText('^Z', this.line.selectionStart, this.line.selectionEnd, 'end');
-      this.controlZ = true;
-      this.fitLine();
-    } else if (event.ctrlKey && (key === 'd' || key === 'D')) {
-      event.preventDefault();
-      this.handOver('', true);
-    } else if (key === 'Enter') {
-      event.preventDefault();
-      if (this.onEnter) this.onEnter();
-      else this.handOver('\r\n', false);
-    }
-  }
-
-  // The typed line goes to the screen and to the program, followed by `ending`.
-  handOver(ending, endOfInput) {
-    const text = this.line.value;
-    this.screenText.textContent += text + (ending ? '\n' : '');
-    const bytes = [...new TextEncoder().encode(text)];
-    if (this.controlZ) {
-      // "^Z" typed as Ctrl+Z is the console's end-of-input byte.
-      for (let at = indexOf(bytes, 0x5E, 0x5A); at >= 0; at = indexOf(bytes, 0x5E, 0x5A)) {
-        bytes.splice(at, 2, 0x1A);
+  // Up to `capacity` bytes of the line being read; takes (and echoes) the next line
+  // when none is left, and waits for one when there is none. No bytes: end of input.
+  async read(capacity) {
+    while (this.pending.length === 0 && !this.atEnd) {
+      const line = this.lines.shift();
+      if (line) {
+        this.echo(line.text);
+        this.pending = line.bytes;
+        this.atEnd = line.endOfInput;
+      } else {
+        await new Promise((resolve) => { this.wake = resolve; });
+        this.wake = null;
       }
     }
-    for (const byte of new TextEncoder().encode(ending)) bytes.push(byte);
-    this.typed.push(...bytes);
-    this.ended = this.ended || endOfInput;
-    this.controlZ = false;
-    this.line.value = '';
-    this.fitLine();
-    if (this.waiting) {
-      const wake = this.waiting;
-      this.waiting = null;
-      wake();
-    }
+    const given = this.pending.slice(0, capacity);
+    this.pending = this.pending.subarray(given.length);
+    return given;
   }
 
-  fitLine() {
-    this.line.style.width = `${this.line.value.length + 1}ch`;
+  // The typed text on the screen, a Ctrl+Z in it (character 26) shown as ^Z.
+  echo(text) {
+    this.run.append(...screenText(text));
+    this.changed();
+  }
+
+  show(text) {
+    if (!text) return;
+    this.run.append(text);
+    this.changed();
+  }
+
+  lastLine() {
+    const text = this.run.textContent;
+    return text.slice(text.lastIndexOf('\n') + 1);
+  }
+
+  changed() {
+    this.onLastLineChange?.(this.lastLine());
   }
 }
 
-function indexOf(bytes, first, second) {
-  for (let at = 0; at + 1 < bytes.length; at++) {
-    if (bytes[at] === first && bytes[at + 1] === second) return at;
+// Typed text as it shows on the screen: each Ctrl+Z (character 26) a marked ^Z.
+function screenText(text) {
+  const nodes = [];
+  for (const [at, part] of text.split('\x1a').entries()) {
+    if (at > 0) {
+      const mark = document.createElement('span');
+      mark.className = 'control';
+      mark.textContent = '^Z';
+      nodes.push(mark);
+    }
+    if (part) nodes.push(document.createTextNode(part));
   }
-  return -1;
+  return nodes;
 }

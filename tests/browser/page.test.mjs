@@ -1,96 +1,39 @@
 // The web page in a real browser: serves build-wasm/web on 127.0.0.1, drives
 // Debian's chromium headless through playwright-core, types the dialogues as a
-// user would, and checks the console, the byte panels and the exit code.
-//   node --test tests/browser/page.test.mjs   (after the build-wasm build and npm ci in web/)
-// ROVNICE_WEB_DIR names another page folder; the screenshot goes to
-// ROVNICE_ARTEFACTS (default build-wasm/browser).
+// user would, and checks the console, the byte panels and the exit code; then
+// that a run's text stays until the user starts the next one on purpose.
+//   node --test tests/browser/   (after the build-wasm build and npm ci in web/)
 import assert from 'node:assert/strict';
-import { after, afterEach, before, test } from 'node:test';
-import { mkdirSync } from 'node:fs';
-import path from 'node:path';
+import { test } from 'node:test';
 
-import { launchChromium, root } from './chromium.mjs';
-import { servePage } from './serve-page.mjs';
+import { PROMPT, openPage, press, screenshot, shown, typeLine, untilEnded, untilScreen, usePageServer }
+  from './page-session.mjs';
 
-const webDir = process.env.ROVNICE_WEB_DIR ?? path.join(root, 'build-wasm/web');
-const artefacts = process.env.ROVNICE_ARTEFACTS ?? path.join(root, 'build-wasm/browser');
+usePageServer();
 
-const PROMPT = 'Zadejte a,b:';
-let server;
-let browser;
-let page;
-const pageErrors = [];
-
-before(async () => {
-  server = await servePage(webDir);
-  browser = await launchChromium();
-  page = await browser.newPage();
-  page.on('pageerror', (error) => pageErrors.push(error.message));
-});
-
-afterEach(() => {
-  assert.deepEqual(pageErrors.splice(0), [], 'the page reported no error');
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-// A fresh page, its program at the prompt.
-async function openPage() {
-  await page.goto(server.url);
-  await page.waitForFunction((prompt) => document.getElementById('screen-text').textContent === prompt, PROMPT);
-}
-
-// What the page shows: the console's text, the bytes of both panels (read back
-// from their hex rows) and the exit code.
-async function shown() {
-  return page.evaluate(() => {
-    const bytesOf = (id) => [...document.getElementById(id).children].map((row) => {
-      const hex = row.textContent.slice(6, 6 + 47).trim();
-      return hex === '' ? [] : hex.split(' ').map((pair) => parseInt(pair, 16));
-    }).flat();
-    const text = (bytes) => String.fromCharCode(...bytes);
-    return {
-      screen: document.getElementById('screen-text').textContent,
-      stdout: text(bytesOf('stdout-bytes')),
-      stderr: text(bytesOf('stderr-bytes')),
-      exitCode: document.getElementById('exit-code').value,
-    };
+test('the prompt is there before any key is pressed, and the keys go to the line', async () => {
+  const page = await openPage();
+  assert.deepEqual(await shown(page), {
+    screen: PROMPT, line: ' ', stdout: PROMPT, stderr: '', exitCode: '–', state: 'Running',
   });
-}
-
-async function untilEnded() {
-  await page.waitForFunction(() => document.getElementById('exit-code').value !== '–');
-  return shown();
-}
-
-async function typeLine(text) {
-  await page.keyboard.type(text);
-  await page.keyboard.press('Enter');
-}
-
-test('the prompt is there before any key is pressed', async () => {
-  await openPage();
-  assert.deepEqual(await shown(), { screen: PROMPT, stdout: PROMPT, stderr: '', exitCode: '–' });
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'line', 'the HTML puts the focus on the line');
 });
 
 test('a root, then the wait for Enter, then exit code 0', async () => {
-  await openPage();
-  await typeLine('2 4');
-  await page.waitForFunction(() => document.getElementById('screen-text').textContent.endsWith('-2.000\n'));
-  const beforeEnter = await shown();
+  const page = await openPage();
+  await typeLine(page, '2 4');
+  await untilScreen(page, 'endsWith', '-2.000\n');
+  const beforeEnter = await shown(page);
   assert.equal(beforeEnter.screen, 'Zadejte a,b:2 4\n  -2.000\n');
   assert.equal(beforeEnter.stdout, 'Zadejte a,b:  -2.000\r\n');
   assert.equal(beforeEnter.exitCode, '–', 'the program waits for one more Enter');
 
   await page.keyboard.press('Enter');
-  assert.deepEqual(await untilEnded(), {
+  const { screen, stdout, stderr, exitCode } = await untilEnded(page);
+  assert.deepEqual({ screen, stdout, stderr, exitCode }, {
     screen: 'Zadejte a,b:2 4\n  -2.000\n\n', stdout: 'Zadejte a,b:  -2.000\r\n', stderr: '', exitCode: '0',
   });
-  mkdirSync(artefacts, { recursive: true });
-  await page.screenshot({ path: path.join(artefacts, 'page.png'), fullPage: true });
+  await screenshot(page, 'page.png');
 });
 
 // Whole dialogues: the keys (a key name is pressed, other text typed), then what
@@ -124,12 +67,9 @@ const DIALOGUES = [
 
 for (const dialogue of DIALOGUES) {
   test(dialogue.name, async () => {
-    await openPage();
-    for (const key of dialogue.keys) {
-      if (/^(Enter|Control\+.)$/.test(key)) await page.keyboard.press(key);
-      else await page.keyboard.type(key);
-    }
-    const ended = await untilEnded();
+    const page = await openPage();
+    await press(page, dialogue.keys);
+    const ended = await untilEnded(page);
     for (const part of ['screen', 'stdout', 'stderr', 'exitCode']) {
       const expected = dialogue[part];
       if (expected instanceof RegExp) assert.match(ended[part], expected, part);
@@ -138,16 +78,39 @@ for (const dialogue of DIALOGUES) {
   });
 }
 
-test('Enter after the end runs the program again from a clean state', async () => {
-  await openPage();
-  await typeLine('0 0');
-  await page.keyboard.press('Enter');
-  assert.equal((await untilEnded()).exitCode, '0');
-  await page.keyboard.press('Enter');
-  await page.waitForFunction((prompt) => document.getElementById('screen-text').textContent === prompt, PROMPT);
-  await typeLine('1 -3');
-  await page.keyboard.press('Enter');
-  assert.deepEqual(await untilEnded(), {
+test('an Enter after a report line discards nothing and starts nothing', async () => {
+  const page = await openPage();
+  await typeLine(page, '1,5 2');
+  const report = await untilEnded(page);
+  assert.equal(report.screen, 'Zadejte a,b:1,5 2\nEInOutError: Invalid numeric input\n');
+  assert.equal(report.exitCode, '0');
+
+  await press(page, ['Enter', 'Enter', 'Control+D']);
+  assert.deepEqual(await shown(page), report, 'the report, its bytes and its exit code are all still there');
+  assert.equal(await page.locator('.run-end').count(), 1, 'no second run began');
+  assert.match(report.state, /Ctrl\+Enter/, 'the status names the key that runs the program again');
+});
+
+test('Run again and Ctrl+Enter start clean runs below the earlier ones, each closed by its exit code', async () => {
+  const page = await openPage();
+  await typeLine(page, '1,5 2');
+  await untilEnded(page);
+
+  await page.getByRole('button', { name: 'Run again' }).click();
+  await untilScreen(page, 'is', PROMPT);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'line', 'the new run has the keys');
+  await press(page, ['0 0', 'Enter', 'Enter']);
+  assert.equal((await untilEnded(page)).exitCode, '0');
+
+  await page.keyboard.press('Control+Enter');
+  await untilScreen(page, 'is', PROMPT);
+  await press(page, ['1 -3', 'Enter', 'Enter']);
+  const { screen, stdout, stderr, exitCode } = await untilEnded(page);
+  assert.deepEqual({ screen, stdout, stderr, exitCode }, {
     screen: 'Zadejte a,b:1 -3\n   3.000\n\n', stdout: 'Zadejte a,b:   3.000\r\n', stderr: '', exitCode: '0',
   });
+  assert.equal(await page.locator('#log').textContent(),
+    'Zadejte a,b:1,5 2\nEInOutError: Invalid numeric input\n[exit code 0]\n' +
+    'Zadejte a,b:0 0\nkazde x\n\n[exit code 0]\n' +
+    'Zadejte a,b:1 -3\n   3.000\n\n[exit code 0]\n');
 });

@@ -9,11 +9,13 @@
 namespace rovnice::platform {
 namespace {
 
-// The page's side, in web/page.js: Module.readConsole resolves to the
+// The page's side, in web/main.js: Module.readConsole resolves to the
 // bytes of a typed line (at most `capacity`), none at the end of input;
 // Module.writeConsole takes a stream number (1 output, 2 error) and bytes.
+// More bytes than asked would land past the buffer: the run stops instead.
 EM_ASYNC_JS(int, ReadFromPage, (std::uint8_t* buffer, int capacity), {
   const bytes = await Module.readConsole(capacity);
+  if (bytes.length > capacity) abort("the page handed over " + bytes.length + " bytes for a read of " + capacity);
   HEAPU8.set(bytes, buffer);
   return bytes.length;
 });

@@ -1,0 +1,156 @@
+// The console's line in a real browser: it holds what was typed (a Ctrl+Z is one
+// character, "^Z" typed by hand is two), pasted lines are handed over as if typed,
+// keys typed before the program reads or while the focus is elsewhere reach it,
+// and a long line neither breaks the read nor widens the page.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { PROMPT, newPage, openPage, overflow, pageUrl, press, shown, typeLine, untilEnded, untilScreen,
+  usePageServer } from './page-session.mjs';
+
+usePageServer();
+
+const INVALID = 'EInOutError: Invalid numeric input';
+const LINES = [
+  {
+    name: '"^Z" typed by hand beside a real Ctrl+Z: a bad number, then the end of input',
+    keys: ['^Z 3 ', 'Control+Z', 'Enter'],
+    screen: `Zadejte a,b:^Z 3 ^Z\n${INVALID}\n`, stdout: `Zadejte a,b:${INVALID}\r\n`,
+  },
+  {
+    name: 'one Backspace removes a Ctrl+Z whole',
+    keys: ['5', 'Control+Z', 'Backspace', ' 10', 'Enter', 'Enter'],
+    screen: 'Zadejte a,b:5 10\n  -2.000\n\n', stdout: 'Zadejte a,b:  -2.000\r\n',
+  },
+  {
+    name: 'a Ctrl+Z typed inside the line ends the input there',
+    keys: ['2 4', 'ArrowLeft', 'ArrowLeft', 'Control+Z', 'Enter'],
+    screen: 'Zadejte a,b:2^Z 4\n  -0.000\n', stdout: 'Zadejte a,b:  -0.000\r\n',
+  },
+  {
+    name: 'a "^" left by Backspace after "^Z" typed by hand is a bad number',
+    keys: ['^Z', 'Backspace', ' 1', 'Enter'],
+    screen: `Zadejte a,b:^ 1\n${INVALID}\n`, stdout: `Zadejte a,b:${INVALID}\r\n`,
+  },
+];
+
+for (const line of LINES) {
+  test(line.name, async () => {
+    const page = await openPage();
+    await press(page, line.keys);
+    const { screen, stdout, stderr, exitCode } = await untilEnded(page);
+    assert.deepEqual({ screen, stdout, stderr, exitCode }, { screen: line.screen, stdout: line.stdout, stderr: '', exitCode: '0' });
+  });
+}
+
+test('the line shows a Ctrl+Z as ^Z, marked apart from "^Z" typed by hand, and Backspace takes it whole', async () => {
+  const page = await openPage();
+  await press(page, ['^Z', 'Control+Z']);
+  assert.equal((await shown(page)).line, '^Z^Z ');
+  assert.deepEqual(await page.locator('#typed .control').allTextContents(), ['^Z']);
+  await page.keyboard.press('Backspace');
+  assert.equal((await shown(page)).line, '^Z ');
+  assert.equal(await page.locator('#typed .control').count(), 0);
+});
+
+// Pasting as a user does: the text on the clipboard, then Ctrl+V into the line.
+async function paste(page, text) {
+  await page.evaluate((text) => navigator.clipboard.writeText(text), text);
+  await page.keyboard.press('Control+V');
+}
+
+async function openPageToPaste() {
+  const page = await newPage();
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: pageUrl() });
+  await page.goto(pageUrl());
+  await untilScreen(page, 'is', PROMPT);
+  return page;
+}
+
+test('a pasted line with its line end is handed over at once', async () => {
+  const page = await openPageToPaste();
+  await paste(page, '2 4\n');
+  await untilScreen(page, 'is', 'Zadejte a,b:2 4\n  -2.000\n');
+  assert.equal((await shown(page)).line, ' ');
+});
+
+test('pasted lines are each handed over, and a last part without a line end stays in the line', async () => {
+  const page = await openPageToPaste();
+  await paste(page, '2\n4\r\n');
+  await untilScreen(page, 'is', 'Zadejte a,b:2\n4\n  -2.000\n');
+  await paste(page, '\r\nnext');
+  const ended = await untilEnded(page);
+  assert.equal(ended.screen, 'Zadejte a,b:2\n4\n  -2.000\n\n');
+  assert.equal(ended.line, 'next ');
+});
+
+test('keys typed before the program reads are kept and echoed after the prompt', async () => {
+  const page = await newPage();
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route('**/rovnice.wasm', async (route) => { await held; await route.continue(); });
+  await page.goto(pageUrl(), { waitUntil: 'domcontentloaded' });
+  await page.waitForFunction(() => document.activeElement?.id === 'line');
+
+  await press(page, ['2 4', 'Enter', '8']);
+  const early = await shown(page);
+  assert.equal(early.state, 'Running');
+  assert.equal(early.screen, '', 'the program has not written yet');
+  assert.equal(early.line, '8 ');
+
+  release();
+  await untilScreen(page, 'is', 'Zadejte a,b:2 4\n  -2.000\n');
+  await page.keyboard.press('Enter');
+  assert.equal((await untilEnded(page)).screen, 'Zadejte a,b:2 4\n  -2.000\n8\n');
+});
+
+test('keys reach the line after a click on the heading, the text or a byte panel', async () => {
+  const page = await openPage();
+  await page.click('h1');
+  await page.keyboard.type('2 5');
+  await page.click('#stdout-bytes');
+  await page.keyboard.press('Backspace');
+  await page.click('header p');
+  await page.keyboard.type('4');
+  await page.click('#stdout-summary');
+  await page.keyboard.press('Enter');
+  await untilScreen(page, 'is', 'Zadejte a,b:2 4\n  -2.000\n');
+  await page.click('h1');
+  await page.keyboard.press('Enter');
+  assert.equal((await untilEnded(page)).exitCode, '0');
+});
+
+test('Tab moves between the controls, and past the last one keys reach the line again', async () => {
+  const page = await openPage();
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+  const ring = () => page.evaluate(() => getComputedStyle(document.getElementById('screen')).outlineStyle);
+  assert.equal(await ring(), 'solid', 'the console shows that the line has the focus');
+  const order = [];
+  for (let tab = 0; tab < 4; tab++) {
+    await page.keyboard.press('Tab');
+    order.push(await focused());
+  }
+  assert.deepEqual(order, ['key-enter', 'key-ctrl-z', 'key-ctrl-d', 'BODY']);
+  assert.equal(await ring(), 'none');
+  await typeLine(page, '2 4');
+  await untilScreen(page, 'is', 'Zadejte a,b:2 4\n  -2.000\n');
+  assert.equal(await focused(), 'line');
+  assert.equal(await ring(), 'solid');
+});
+
+test('a 600-character line is read whole, 128 bytes at a time, and the page grows no wider', async () => {
+  const page = await openPage();
+  // The second number, -4, lies past the first 128 bytes; a run of 446 digits follows.
+  const long = `2${' '.repeat(150)}-4 ${'7'.repeat(446)}`;
+  assert.equal(long.length, 600);
+  await page.keyboard.type(long);
+  assert.equal(await overflow(page), 0, 'the typed line wraps');
+  await page.keyboard.press('Enter');
+  await untilScreen(page, 'endsWith', '   2.000\n');
+  await page.keyboard.press('Enter');
+  const { screen, stdout, exitCode } = await untilEnded(page);
+  assert.deepEqual({ screen, stdout, exitCode }, {
+    screen: `Zadejte a,b:${long}\n   2.000\n\n`, stdout: 'Zadejte a,b:   2.000\r\n', exitCode: '0',
+  });
+  assert.equal(await overflow(page), 0, 'the echoed line wraps');
+});

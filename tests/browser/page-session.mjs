@@ -1,0 +1,150 @@
+// What the browser tests of the page share: the page folder served on 127.0.0.1,
+// one headless chromium, a fresh browser context for each page (at the screen
+// size a test names), and how to read what the page shows.
+// ROVNICE_WEB_DIR names another page folder; screenshots go to ROVNICE_ARTEFACTS
+// (default build-wasm/browser).
+import assert from 'node:assert/strict';
+import { after, afterEach, before } from 'node:test';
+import { createRequire } from 'node:module';
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+
+import { launchChromium, root } from './chromium.mjs';
+import { servePage } from './serve-page.mjs';
+
+const webDir = process.env.ROVNICE_WEB_DIR ?? path.join(root, 'build-wasm/web');
+const artefacts = process.env.ROVNICE_ARTEFACTS ?? path.join(root, 'build-wasm/browser');
+const axePath = createRequire(path.join(root, 'web/package.json')).resolve('axe-core/axe.min.js');
+
+export const PROMPT = 'Zadejte a,b:';
+export const DESKTOP = { viewport: { width: 1280, height: 800 } };
+export const PHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true };
+export const NARROW_PHONE = { viewport: { width: 320, height: 640 }, isMobile: true, hasTouch: true };
+
+let server;
+let browser;
+const contexts = [];
+const problems = [];
+
+// Sets up the server and the browser for the test file that calls it.
+export function usePageServer() {
+  before(async () => {
+    server = await servePage(webDir);
+    browser = await launchChromium();
+  });
+  afterEach(async () => {
+    await Promise.all(contexts.splice(0).map((context) => context.close()));
+    assert.deepEqual(problems.splice(0), [], 'the page reported no error and every request was answered');
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+}
+
+// A page in a fresh context (DESKTOP unless told), not yet loaded. Errors of the
+// page and requests that fail fail the test.
+export async function newPage(device = DESKTOP) {
+  const context = await browser.newContext(device);
+  contexts.push(context);
+  const page = await context.newPage();
+  page.setDefaultTimeout(15000);
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('response', (response) => {
+    if (response.status() >= 400) problems.push(`${response.status()} for ${response.url()}`);
+  });
+  page.on('requestfailed', (request) => problems.push(`failed: ${request.url()}`));
+  return page;
+}
+
+export function pageUrl() {
+  return server.url;
+}
+
+// A fresh page with its program at the prompt.
+export async function openPage(device = DESKTOP) {
+  const page = await newPage(device);
+  await page.goto(server.url);
+  await untilScreen(page, 'is', PROMPT);
+  return page;
+}
+
+// Waits until the current run's console text `is`, `endsWith` or `includes` `text`.
+export async function untilScreen(page, how, text) {
+  await page.waitForFunction(([how, text]) => {
+    const screen = document.getElementById('screen-text')?.textContent ?? '';
+    return how === 'is' ? screen === text : screen[how](text);
+  }, [how, text]);
+}
+
+// What the page shows: the current run's console text, the typed line, the bytes
+// of both panels (read back from their hex rows, whose offsets must count the
+// bytes before them in hex), the exit code and the status.
+export async function shown(page) {
+  const seen = await page.evaluate(() => {
+    const rows = (id) => [...document.getElementById(id).children].map((row) => row.textContent);
+    return {
+      screen: document.getElementById('screen-text').textContent,
+      line: document.getElementById('typed').textContent,
+      stdoutRows: rows('stdout-bytes'),
+      stderrRows: rows('stderr-bytes'),
+      exitCode: document.getElementById('exit-code').textContent,
+      state: document.getElementById('state').textContent,
+    };
+  });
+  const { stdoutRows, stderrRows, ...rest } = seen;
+  return { ...rest, stdout: bytesOf(stdoutRows, 'stdout'), stderr: bytesOf(stderrRows, 'stderr') };
+}
+
+function bytesOf(rows, name) {
+  const bytes = [];
+  for (const row of rows) {
+    const match = /^([0-9A-F]{4}) {2}((?:[0-9A-F]{2} )*[0-9A-F]{2})/.exec(row);
+    assert.ok(match, `${name} row "${row}" is offset and hex`);
+    assert.equal(match[1], bytes.length.toString(16).toUpperCase().padStart(4, '0'), `${name} row offset`);
+    bytes.push(...match[2].split(' ').map((pair) => parseInt(pair, 16)));
+  }
+  return String.fromCharCode(...bytes);
+}
+
+// Waits for the run's end, or for its stop, and returns what the page shows.
+export async function untilEnded(page) {
+  await page.waitForFunction(() => !document.getElementById('run-again').disabled);
+  return shown(page);
+}
+
+export async function typeLine(page, text) {
+  await page.keyboard.type(text);
+  await page.keyboard.press('Enter');
+}
+
+// Keys as a user presses them: a key name (Enter, Backspace, Control+Z, ...) is
+// pressed, any other text typed.
+export async function press(page, keys) {
+  for (const key of keys) {
+    if (/^(Enter|Backspace|Tab|Control\+\w+|Arrow\w+)$/.test(key)) await page.keyboard.press(key);
+    else await page.keyboard.type(key);
+  }
+}
+
+// How far the page, or an element of it, is wider than its box: 0 when nothing
+// scrolls sideways.
+export async function overflow(page, selector = null) {
+  return page.evaluate((selector) => {
+    const element = selector ? document.querySelector(selector) : document.documentElement;
+    return element.scrollWidth - element.clientWidth;
+  }, selector);
+}
+
+// The violations axe-core finds on the page as it is; axe is put into the page by
+// the test only.
+export async function accessibilityViolations(page) {
+  await page.addScriptTag({ path: axePath });
+  const violations = await page.evaluate(async () => (await window.axe.run(document)).violations);
+  return violations.map((violation) => `${violation.id}: ${violation.help} (${violation.nodes.map((node) => node.target).join(', ')})`);
+}
+
+export async function screenshot(page, name) {
+  mkdirSync(artefacts, { recursive: true });
+  await page.screenshot({ path: path.join(artefacts, name), fullPage: true });
+}
