@@ -1,55 +1,106 @@
-// The web page's cost to a visitor, in headless chromium: the bytes transferred
-// (served gzip-compressed, as most web servers send them) and the time from the
-// start of loading to the prompt on the console, the median of RUNS loads with an
-// empty cache, on the bare loopback and on a slow connection (1.6 Mbit/s down,
-// 750 kbit/s up, 562.5 ms round trip, about DevTools' "Fast 3G").
-//   node bench/web-page.mjs [RUNS]        (after the build-wasm build)
+// The web page's load against the floor: a trivial emscripten program that only
+// writes the prompt into a page, built by this script with the same emscripten and
+// the same settings as the page's program (read from the build's own link line),
+// served the same way (gzip, 127.0.0.1). PAIRS pairs of loads, page and floor in
+// turn (which goes first alternates), each in a fresh browser context with an empty
+// cache. Prints both medians of the time from the start of the navigation to the
+// prompt, the median of the per-pair ratios (steadier than a ratio of medians on a
+// busy machine) and the bytes transferred (gzip, with HTTP headers).
+//   node bench/web-page.mjs [PAIRS] [--slow]    (after the build-wasm build)
+// --slow: over an emulated slow connection (1.6 Mbit/s down, 750 kbit/s up, 562.5 ms
+// round trip, about DevTools' "Fast 3G") instead of the bare loopback.
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
 import { launchChromium, root } from '../tests/browser/chromium.mjs';
 import { servePage } from '../tests/browser/serve-page.mjs';
 
-const runs = Number(process.argv[2] ?? 10);
-const webDir = process.env.ROVNICE_WEB_DIR ?? path.join(root, 'build-wasm/web');
+const args = process.argv.slice(2);
+const pairs = Number(args.find((arg) => /^\d+$/.test(arg)) ?? 21);
+const slow = args.includes('--slow');
+const build = process.env.ROVNICE_WASM_BUILD ?? path.join(root, 'build-wasm');
 const PROMPT = 'Zadejte a,b:';
 const SLOW = { offline: false, latency: 562.5, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 
-// One load in a fresh context: transferred bytes and milliseconds to the prompt.
-async function load(browser, url, conditions) {
+// The floor: the prompt written by a program built as the page's program is.
+function buildFloor() {
+  const linkLine = readFileSync(path.join(build, 'CMakeFiles/rovnice_page.dir/link.txt'), 'utf8');
+  const settings = linkLine.split(/\s+/).filter((word) => /^-(O\d|f[\w-]+|s[A-Z_]+=\S+)$/.test(word));
+  const folder = path.join(build, 'bench-floor');
+  mkdirSync(folder, { recursive: true });
+  writeFileSync(path.join(folder, 'floor.cpp'), `#include <emscripten.h>
+EM_JS(void, WriteToPage, (const char* text), { Module.writeConsole(1, UTF8ToString(text)); });
+int main() { WriteToPage("${PROMPT}"); }
+`);
+  writeFileSync(path.join(folder, 'index.html'), `<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>floor</title><link rel="icon" href="data:,"></head>
+<body><pre id="screen-text"></pre>
+<script src="floor.js"></script>
+<script>createRovnice({ writeConsole: (stream, text) => { document.getElementById('screen-text').textContent += text; } });</script>
+</body></html>
+`);
+  execFileSync('em++', [...settings, 'floor.cpp', '-o', 'floor.js'],
+               { cwd: folder, env: { ...process.env, NODE_PATH: '/usr/share/nodejs' }, stdio: 'inherit' });
+  return { folder, settings };
+}
+
+// One load in a fresh context: transferred bytes and milliseconds from the start of
+// the navigation to the moment the prompt is in the page.
+async function load(browser, url) {
   const context = await browser.newContext();
   const page = await context.newPage();
   const session = await context.newCDPSession(page);
   await session.send('Network.enable');
   await session.send('Network.setCacheDisabled', { cacheDisabled: true });
-  if (conditions) await session.send('Network.emulateNetworkConditions', conditions);
+  if (slow) await session.send('Network.emulateNetworkConditions', SLOW);
   let transferred = 0;
   session.on('Network.loadingFinished', (event) => { transferred += event.encodedDataLength; });
+  await page.addInitScript((prompt) => {
+    new MutationObserver((changes, observer) => {
+      if (document.getElementById('screen-text')?.textContent === prompt) {
+        window.promptAt = performance.now();
+        observer.disconnect();
+      }
+    }).observe(document, { subtree: true, childList: true, characterData: true });
+  }, PROMPT);
   await page.goto(url, { waitUntil: 'commit' });
-  const handle = await page.waitForFunction((prompt) => {
-    return document.getElementById('screen-text')?.textContent === prompt && performance.now();
-  }, PROMPT, { polling: 'raf', timeout: 60000 });
-  const toPrompt = await handle.jsonValue();
+  const toPrompt = await (await page.waitForFunction(() => window.promptAt, null, { timeout: 60000 })).jsonValue();
   await context.close();
   return { transferred, toPrompt };
 }
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
-const server = await servePage(webDir, { gzip: true });
+const floor = buildFloor();
+const pageServer = await servePage(path.join(build, 'web'), { gzip: true });
+const floorServer = await servePage(floor.folder, { gzip: true });
 const browser = await launchChromium();
 try {
-  for (const [name, conditions] of [['loopback', null], ['slow connection', SLOW]]) {
-    const results = [];
-    for (let i = 0; i < runs; i++) results.push(await load(browser, server.url, conditions));
-    const times = results.map((r) => r.toPrompt);
-    console.log(`${name}: ${results[0].transferred} bytes transferred; load to prompt ` +
-                `median ${median(times).toFixed(0)} ms (${Math.min(...times).toFixed(0)}-` +
-                `${Math.max(...times).toFixed(0)} ms, ${runs} loads)`);
+  const results = { page: [], floor: [] };
+  for (let pair = 0; pair < pairs; pair++) {
+    const order = pair % 2 === 0 ? ['page', 'floor'] : ['floor', 'page'];
+    for (const which of order) {
+      results[which].push(await load(browser, which === 'page' ? pageServer.url : floorServer.url));
+    }
   }
+  const times = (which) => results[which].map((result) => result.toPrompt);
+  const ratios = results.page.map((result, pair) => result.toPrompt / results.floor[pair].toPrompt);
+  const ms = (value) => `${value.toFixed(0)} ms`;
+  console.log(`${slow ? 'slow connection' : 'loopback'}, ${pairs} pairs; floor built with ${floor.settings.join(' ')}`);
+  for (const which of ['page', 'floor']) {
+    console.log(`${which}: load to prompt median ${ms(median(times(which)))} ` +
+                `(${ms(Math.min(...times(which)))}-${ms(Math.max(...times(which)))}), ` +
+                `${results[which][0].transferred} bytes transferred`);
+  }
+  console.log(`page / floor: median of per-pair ratios ${median(ratios).toFixed(3)} ` +
+              `(${Math.min(...ratios).toFixed(2)}-${Math.max(...ratios).toFixed(2)})`);
 } finally {
   await browser.close();
-  server.close();
+  pageServer.close();
+  floorServer.close();
 }

@@ -24,7 +24,8 @@ target_link_options(rovnice_page PRIVATE
   -sASYNCIFY=1 -sEXIT_RUNTIME=1 -sFILESYSTEM=0)
 
 # The page's own files, made again whenever one changes. Its scripts go out as
-# one file, page.js, so that the browser fetches them in one request.
+# one file, page.js, so that the browser fetches them in one request, without
+# their comment lines and indentation, which are for the reader of web/.
 foreach(file index.html page.css)
   configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${PROJECT_BINARY_DIR}/web/${file} COPYONLY)
 endforeach()
@@ -34,4 +35,7 @@ foreach(file console.js line-editor.js bytes-panel.js main.js)
   string(APPEND page_script "${part}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/${file})
 endforeach()
+string(REGEX REPLACE "\n[ ]*//[^\n]*" "" page_script "\n${page_script}")
+string(REGEX REPLACE "[ ]+//[^\n]*" "" page_script "${page_script}")
+string(REGEX REPLACE "\n[ \n]+" "\n" page_script "${page_script}")
 file(WRITE ${PROJECT_BINARY_DIR}/web/page.js "${page_script}")
