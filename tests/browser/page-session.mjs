@@ -69,12 +69,18 @@ export async function openPage(device = DESKTOP) {
   return page;
 }
 
-// Waits until the current run's console text `is`, `endsWith` or `includes` `text`.
+// Waits until the current run's console text `is`, `endsWith` or `includes` `text`;
+// fails at once when the run ends without it.
 export async function untilScreen(page, how, text) {
-  await page.waitForFunction(([how, text]) => {
+  const has = ([how, text]) => {
     const screen = document.getElementById('screen-text')?.textContent ?? '';
     return how === 'is' ? screen === text : screen[how](text);
-  }, [how, text]);
+  };
+  await page.waitForFunction(`(${has})(${JSON.stringify([how, text])}) ||
+                              !document.getElementById('run-again').disabled`);
+  const screen = await page.evaluate(() => document.getElementById('screen-text')?.textContent);
+  assert.ok(await page.evaluate(has, [how, text]),
+            `the console ${how} ${JSON.stringify(text)}, not ${JSON.stringify(screen)} (${await page.textContent('#state')})`);
 }
 
 // What the page shows: the current run's console text, the typed line, the bytes

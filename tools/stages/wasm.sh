@@ -23,4 +23,4 @@ ROVNICE_COMMAND="node $build/rovnice.js" ROVNICE_PLATFORM=wasm \
 tools/cross-check "${ROVNICE_CROSS_COUNT:-500}" node "$build/rovnice.js"
 
 ROVNICE_WEB_DIR="$build/web" ROVNICE_ARTEFACTS="$build/browser" \
-  node --test tests/browser/page.test.mjs
+  node --test tests/browser/
