@@ -94,7 +94,10 @@ test('the load asks only for the page, its style, its two scripts and the wasm, 
   page.on('request', (request) => asked.push(new URL(request.url()).pathname));
   await page.goto(pageUrl());
   await untilScreen(page, 'is', PROMPT);
-  assert.deepEqual(asked.sort(), ['/', '/page.css', '/page.js', '/rovnice.js', '/rovnice.wasm'], 'no favicon.ico');
+  assert.deepEqual(asked.sort(), ['/', '/page.css', '/page.js', '/rovnice.js', '/rovnice.wasm']);
+  // A headless browser asks for no favicon.ico; a browser with a window would,
+  // unless the page has an icon that needs no request.
+  assert.match(await page.getAttribute('link[rel="icon"]', 'href'), /^data:/);
   const early = await page.evaluate(() => {
     const wasm = performance.getEntriesByType('resource').find((entry) => entry.name.endsWith('/rovnice.wasm'));
     return wasm.startTime < performance.getEntriesByType('navigation')[0].domInteractive;
