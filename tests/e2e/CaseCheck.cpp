@@ -116,7 +116,8 @@ RunResult Run(const Case& c, const Settings& settings, RunRequest request, const
 }
 
 void Compare(const RunResult& result, const Expectations& expected, Outcome& outcome) {
-  if (!result.notStarted && !EndsAsExpected(result, expected.end)) {
+  // A run that timed out or never started has said so among the problems.
+  if (!result.notStarted && !result.timedOut && !EndsAsExpected(result, expected.end)) {
     outcome.differences.push_back("the program ended with " + DescribeEnd(result) + ", expected " +
                                   DescribeEnd(expected.end));
   }

@@ -80,7 +80,7 @@ void MakeBlocking(const Fd& fd) { SetNonBlocking(fd, false); }
 
 Channel MakePipe() {
   int ends[2];
-  if (::pipe(ends) != 0) ThrowSystem("pipe");
+  if (::pipe2(ends, O_CLOEXEC) != 0) ThrowSystem("pipe");
   Channel pipe;
   pipe.read = Lifted(ends[0], "pipe");
   pipe.write = Lifted(ends[1], "pipe");
@@ -89,7 +89,7 @@ Channel MakePipe() {
 
 Channel MakeSocketPair() {
   int ends[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) ThrowSystem("socketpair");
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) ThrowSystem("socketpair");
   Channel pair;
   pair.read = Lifted(ends[0], "socketpair");
   pair.write = Lifted(ends[1], "socketpair");
@@ -102,8 +102,8 @@ Channel MakeFifo() {
   if (::mkfifo(path.c_str(), 0600) != 0) ThrowSystem("mkfifo");
   Channel fifo;
   // Opening the reader first without blocking lets the writer open at once.
-  fifo.read = Lifted(::open(path.c_str(), O_RDONLY | O_NONBLOCK), "open the FIFO");
-  fifo.write = Lifted(::open(path.c_str(), O_WRONLY), "open the FIFO");
+  fifo.read = Lifted(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), "open the FIFO");
+  fifo.write = Lifted(::open(path.c_str(), O_WRONLY | O_CLOEXEC), "open the FIFO");
   MakeBlocking(fifo.read);  // as a shell's `< fifo` gives it
   return fifo;
 }
@@ -132,7 +132,7 @@ std::string TemporaryFolder() {
 
 Fd AnonymousFile() {
   std::string path = TemporaryFolder() + "/rovnice-e2e-XXXXXX";
-  const int fd = ::mkstemp(path.data());
+  const int fd = ::mkostemp(path.data(), O_CLOEXEC);
   if (fd >= 0) ::unlink(path.c_str());
   return Lifted(fd, "mkstemp");
 }
@@ -147,15 +147,15 @@ void WriteAll(const Fd& fd, const std::string& bytes) {
   }
 }
 
-Fd OpenPath(const char* path, int flags) { return Lifted(::open(path, flags), (std::string("open ") + path).c_str()); }
+Fd OpenPath(const char* path, int flags) { return Lifted(::open(path, flags | O_CLOEXEC), (std::string("open ") + path).c_str()); }
 
 Terminal OpenTerminal() {
   Terminal terminal;
-  terminal.master = Lifted(::posix_openpt(O_RDWR | O_NOCTTY), "posix_openpt");
+  terminal.master = Lifted(::open("/dev/ptmx", O_RDWR | O_NOCTTY | O_CLOEXEC), "open /dev/ptmx");
   if (::grantpt(terminal.master.get()) != 0 || ::unlockpt(terminal.master.get()) != 0) ThrowSystem("unlockpt");
-  const char* name = ::ptsname(terminal.master.get());
-  if (name == nullptr) ThrowSystem("ptsname");
-  terminal.slave = Lifted(::open(name, O_RDWR | O_NOCTTY), "open the terminal");
+  char name[128];
+  if (::ptsname_r(terminal.master.get(), name, sizeof name) != 0) ThrowSystem("ptsname");
+  terminal.slave = Lifted(::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC), "open the terminal");
   termios mode{};
   if (::tcgetattr(terminal.slave.get(), &mode) != 0) ThrowSystem("tcgetattr");
   mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | IMAXBEL);

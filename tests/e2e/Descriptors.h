@@ -1,7 +1,8 @@
 #pragma once
 // File descriptors the runner owns, and the pipes, sockets, files and terminals it
-// makes of them. Every descriptor lies above 2 and closes on exec, so the program
-// receives exactly the three handles a case sets up and nothing else.
+// makes of them. Every descriptor lies above 2 and closes on exec from the moment
+// it is made (runs may start programs from several threads at once), so a
+// program receives exactly the three handles its case sets up and nothing else.
 #include <string>
 #include <utility>
 

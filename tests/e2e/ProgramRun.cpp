@@ -258,7 +258,7 @@ class Supervision {
   void Finish() {
     if (handles_.outputFile.valid()) CollectFile();
     if (result_.timedOut) {
-      result_.problems.push_back("killed after " + std::to_string(request_.timeout.count()) + " ms without ending");
+      result_.problems.push_back("timed out: killed after " + std::to_string(request_.timeout.count()) + " ms without ending");
     } else if (WIFEXITED(status_)) {
       result_.exited = true;
       result_.exitCode = WEXITSTATUS(status_);
