@@ -25,6 +25,8 @@ struct Mistake {
   const char* message;  // a part of the message
 };
 
+void PrintTo(const Mistake& mistake, std::ostream* out) { *out << QuoteBytes(mistake.text); }
+
 class CaseFileMistake : public ::testing::TestWithParam<Mistake> {};
 
 TEST_P(CaseFileMistake, FailsTheFileNamingTheWord) {
