@@ -14,6 +14,8 @@ namespace rovnice::testing {
 // its own with default signal actions. Closes the program's ends in the runner,
 // so that end of input and end of output are seen when the program lets go of
 // them. Returns the child's id, or -1 with `failure` set when it could not start.
+// A program file that is busy (ETXTBSY: just written, and held by a child another
+// thread forked) is tried again for about a second.
 pid_t StartChild(const std::vector<std::string>& command, ProgramHandles& handles, std::string& failure);
 
 }  // namespace rovnice::testing
