@@ -1,6 +1,7 @@
 # Installation and the packages: a .deb on Linux, a flat .zip on Windows.
 #   cmake --install build --prefix /usr/local   the program (stripped in Release),
-#                                               its manual page and documents
+#                                               its manual page and documents;
+#                                               rovnice-conform, its page and the cases
 #   (cd build && cpack)                          the package, with its .sha256
 # The paths are those of GNUInstallDirs; a Windows install is flat, as the zip is.
 include(GNUInstallDirs)
@@ -51,6 +52,16 @@ else()
   rovnice_compress(${ROVNICE_GENERATED}/changelog ROVNICE_CHANGELOG)
   install(FILES ${ROVNICE_MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${ROVNICE_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+  # rovnice-conform, with the case files it finds at ../share/rovnice/cases from
+  # itself and its manual page.
+  if(TARGET rovnice-conform)
+    install(TARGETS rovnice-conform RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${ROVNICE_CASE_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/rovnice/cases)
+    configure_file(docs/rovnice-conform.1.in ${PROJECT_BINARY_DIR}/rovnice-conform.1 @ONLY)
+    rovnice_compress(${PROJECT_BINARY_DIR}/rovnice-conform.1 ROVNICE_CONFORM_MANUAL_PAGE)
+    install(FILES ${ROVNICE_CONFORM_MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
 
   # The licence, in the machine-readable form Debian reads, with the licences
   # of the runtimes that the static program carries.

@@ -12,16 +12,6 @@ bool ContinuesName(char c) { return StartsName(c) || (c >= '0' && c <= '9') || c
 
 }  // namespace
 
-bool FedLive(InputSetup input) {
-  return input == InputSetup::Pipe || input == InputSetup::PipeNonBlocking || input == InputSetup::Socket ||
-         input == InputSetup::Terminal || input == InputSetup::TerminalNonBlocking;
-}
-
-bool CapturedLive(OutputSetup output) {
-  return output == OutputSetup::Pipe || output == OutputSetup::PipeNonBlockingFull || output == OutputSetup::Socket ||
-         output == OutputSetup::Terminal;
-}
-
 bool Case::RunsOn(const std::string& platform) const {
   return platforms.empty() || std::find(platforms.begin(), platforms.end(), platform) != platforms.end();
 }

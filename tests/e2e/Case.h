@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace rovnice::testing {
+#include "SetUps.h"
 
-enum class InputSetup { Pipe, File, Terminal, Closed, Directory, Socket, PipeNonBlocking, TerminalNonBlocking };
-enum class OutputSetup { Pipe, File, Terminal, Closed, Full, Vanished, Socket, PipeNonBlockingFull };
-enum class ErrorSetup { Pipe, Closed };
+namespace rovnice::testing {
 
 // The input script, run in order while the program runs.
 struct Step {
@@ -38,9 +36,9 @@ struct Case {
   int line = 0;
 
   std::vector<std::string> platforms;  // empty: every platform
-  InputSetup input = InputSetup::Pipe;
-  OutputSetup output = OutputSetup::Pipe;
-  ErrorSetup error = ErrorSetup::Pipe;
+  const SetUp* input = &PlainPipe(Stream::Input);
+  const SetUp* output = &PlainPipe(Stream::Output);
+  const SetUp* error = &PlainPipe(Stream::Error);
   std::vector<Step> steps;
   bool endInput = true;  // after the script: close the pipe, or type end of input on a terminal
 
@@ -61,12 +59,6 @@ struct Case {
 
   bool RunsOn(const std::string& platform) const;
 };
-
-// Input the runner writes while the program runs (a pipe, a socket or a terminal),
-// so a script can wait between its steps.
-bool FedLive(InputSetup input);
-// Output the runner reads while the program runs, so a script can await it.
-bool CapturedLive(OutputSetup output);
 
 // Values that differ by platform, such as error numbers: name -> text, per platform.
 using PlatformValues = std::map<std::string, std::map<std::string, std::string>>;

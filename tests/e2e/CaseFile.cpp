@@ -1,11 +1,13 @@
 #include "CaseFile.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <set>
 #include <sstream>
 #include <string_view>
 
 #include "ByteText.h"
+#include "WindowsParentSetUps.h"
 
 namespace rovnice::testing {
 namespace {
@@ -55,38 +57,51 @@ int ParseCount(std::string_view text, std::string_view what) {
   return value;
 }
 
-InputSetup ParseInputSetup(std::string_view text) {
-  if (text == "pipe") return InputSetup::Pipe;
-  if (text == "file") return InputSetup::File;
-  if (text == "terminal") return InputSetup::Terminal;
-  if (text == "closed") return InputSetup::Closed;
-  if (text == "directory") return InputSetup::Directory;
-  if (text == "socket") return InputSetup::Socket;
-  if (text == "pipe-nonblocking") return InputSetup::PipeNonBlocking;
-  if (text == "terminal-nonblocking") return InputSetup::TerminalNonBlocking;
-  throw CaseFileError(
-      "stdin-from is one of pipe, file, terminal, closed, directory, socket, pipe-nonblocking, terminal-nonblocking");
+const SetUp* ParseSetUp(Stream stream, std::string_view text) {
+  const SetUp* setUp = FindSetUp(stream, text);
+  if (setUp == nullptr) {
+    throw CaseFileError(std::string(SetUpKey(stream)) + " \"" + std::string(text) + "\" is none of " +
+                        SetUpNames(stream));
+  }
+  return setUp;
 }
 
-OutputSetup ParseOutputSetup(std::string_view text) {
-  if (text == "pipe") return OutputSetup::Pipe;
-  if (text == "file") return OutputSetup::File;
-  if (text == "terminal") return OutputSetup::Terminal;
-  if (text == "closed") return OutputSetup::Closed;
-  if (text == "full") return OutputSetup::Full;
-  if (text == "vanished") return OutputSetup::Vanished;
-  if (text == "socket") return OutputSetup::Socket;
-  if (text == "pipe-nonblocking-full") return OutputSetup::PipeNonBlockingFull;
-  throw CaseFileError("stdout-to is one of pipe, file, terminal, closed, full, vanished, socket, pipe-nonblocking-full");
+// Each name must be a platform of platform.values, so that a misspelt one fails
+// instead of leaving the case skipped everywhere.
+std::vector<std::string> ParsePlatforms(std::string_view text, const std::vector<std::string>& known) {
+  std::vector<std::string> platforms = Words(text);
+  if (platforms.empty()) throw CaseFileError("platforms needs at least one name");
+  for (const std::string& platform : platforms) {
+    if (std::find(known.begin(), known.end(), platform) != known.end()) continue;
+    std::string list;
+    for (const std::string& name : known) list += (list.empty() ? "" : ", ") + name;
+    throw CaseFileError("platforms: unknown platform \"" + platform + "\" (platform.values has " +
+                        (list.empty() ? std::string("none") : list) + ")");
+  }
+  return platforms;
 }
 
-ErrorSetup ParseErrorSetup(std::string_view text) {
-  if (text == "pipe") return ErrorSetup::Pipe;
-  if (text == "closed") return ErrorSetup::Closed;
-  throw CaseFileError("stderr-to is one of pipe, closed");
+// Each word must be one the Windows parent launcher knows.
+std::string ParseWindowsParent(std::string_view text) {
+  const std::string list(text);
+  if (list.empty() || list.find_first_of(" \t") != std::string::npos) {
+    throw CaseFileError("windows-parent is one comma-separated list of set-ups");
+  }
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string word = list.substr(start, comma - start);
+    if (windows_parent::FindSetUpWord(word) == nullptr) {
+      std::string known;
+      for (const auto& entry : windows_parent::kSetUpWords) known += (known.empty() ? "" : ", ") + std::string(entry.word);
+      throw CaseFileError("windows-parent: unknown set-up \"" + word + "\" (the launcher knows " + known + ")");
+    }
+    start = comma + 1;
+  }
+  return list;
 }
 
-void Apply(Case& c, const Entry& entry, std::set<std::string>& seen) {
+void Apply(Case& c, const Entry& entry, std::set<std::string>& seen, const std::vector<std::string>& platforms) {
   const std::string& key = entry.key;
   const bool repeatable = key == "stdin" || key == "send" || key == "await" || key == "quiet";
   if (!repeatable && !seen.insert(key).second) throw CaseFileError("\"" + key + "\" given twice");
@@ -97,11 +112,11 @@ void Apply(Case& c, const Entry& entry, std::set<std::string>& seen) {
   } else if (key == "quiet") {
     c.steps.push_back({Step::Kind::Quiet, {}, ParseCount(Trim(entry.value), "quiet")});
   } else if (key == "stdin-from") {
-    c.input = ParseInputSetup(Trim(entry.value));
+    c.input = ParseSetUp(Stream::Input, Trim(entry.value));
   } else if (key == "stdout-to") {
-    c.output = ParseOutputSetup(Trim(entry.value));
+    c.output = ParseSetUp(Stream::Output, Trim(entry.value));
   } else if (key == "stderr-to") {
-    c.error = ParseErrorSetup(Trim(entry.value));
+    c.error = ParseSetUp(Stream::Error, Trim(entry.value));
   } else if (key == "end-input") {
     const std::string_view value = Trim(entry.value);
     if (value != "yes" && value != "no") throw CaseFileError("end-input is yes or no");
@@ -120,13 +135,9 @@ void Apply(Case& c, const Entry& entry, std::set<std::string>& seen) {
       c.expectedEnd = ParseExpectedEnd(value);
     }
   } else if (key == "platforms") {
-    c.platforms = Words(entry.value);
-    if (c.platforms.empty()) throw CaseFileError("platforms needs at least one name");
+    c.platforms = ParsePlatforms(entry.value, platforms);
   } else if (key == "windows-parent") {
-    c.windowsParent = Trim(entry.value);
-    if (c.windowsParent.empty() || c.windowsParent.find_first_of(" \t") != std::string::npos) {
-      throw CaseFileError("windows-parent is one comma-separated list of set-ups");
-    }
+    c.windowsParent = ParseWindowsParent(Trim(entry.value));
   } else if (key == "program-name") {
     c.programName = ParseByteText(entry.value, Escapes::Bytes);
     if (c.programName.empty() || c.programName.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
@@ -148,20 +159,18 @@ void CheckCase(const Case& c) {
   if (c.expectedStderr && c.stderrPattern) throw CaseFileError("give stderr or stderr-match, not both");
   bool waits = false;
   for (const Step& step : c.steps) waits = waits || step.kind != Step::Kind::Send;
-  if (waits && !FedLive(c.input)) throw CaseFileError("await, quiet, stop and continue need input fed while it runs");
+  if (waits && c.input->flow != Flow::Live) throw CaseFileError("await, quiet, stop and continue need input fed while it runs");
   bool awaits = false;
   for (const Step& step : c.steps) awaits = awaits || step.kind == Step::Kind::Await;
-  if (awaits && !CapturedLive(c.output)) throw CaseFileError("await needs stdout captured while it runs");
-  const bool sends = !c.steps.empty();
-  if (sends && (c.input == InputSetup::Closed || c.input == InputSetup::Directory)) {
-    throw CaseFileError("no input can be sent to a closed or directory stdin");
+  if (awaits && c.output->flow != Flow::Live) throw CaseFileError("await needs stdout captured while it runs");
+  if (!c.steps.empty() && c.input->flow == Flow::None) {
+    throw CaseFileError("no input can be sent to stdin-from " + std::string(c.input->name));
   }
-  const bool captured = CapturedLive(c.output) || c.output == OutputSetup::File;
-  if (!captured && !c.expectedStdout.empty()) throw CaseFileError("this stdout-to captures nothing");
-  if (c.drainAfterMilliseconds && c.output != OutputSetup::PipeNonBlockingFull) {
+  if (c.output->flow == Flow::None && !c.expectedStdout.empty()) throw CaseFileError("this stdout-to captures nothing");
+  if (c.drainAfterMilliseconds && !c.output->readsLate) {
     throw CaseFileError("drain-after goes with stdout-to pipe-nonblocking-full");
   }
-  if (c.error == ErrorSetup::Closed && (c.stderrPattern || (c.expectedStderr && !c.expectedStderr->empty()))) {
+  if (c.error->flow == Flow::None && (c.stderrPattern || (c.expectedStderr && !c.expectedStderr->empty()))) {
     throw CaseFileError("a closed stderr captures nothing");
   }
 }
@@ -227,7 +236,8 @@ ExpectedEnd ParseExpectedEnd(std::string_view text) {
   throw CaseFileError("exit is a code, or \"signal N\"");
 }
 
-std::vector<Case> ParseCaseFile(const std::string& file, const std::string& suite, const std::string& text) {
+std::vector<Case> ParseCaseFile(const std::string& file, const std::string& suite, const std::string& text,
+                                const std::vector<std::string>& platforms) {
   std::vector<Case> cases;
   std::set<std::string> names;
   std::set<std::string> seen;
@@ -261,10 +271,16 @@ std::vector<Case> ParseCaseFile(const std::string& file, const std::string& suit
       },
       [&](const Entry& entry) {
         if (cases.empty()) throw CaseFileError("\"" + entry.key + "\" before the first case");
-        Apply(cases.back(), entry, seen);
+        Apply(cases.back(), entry, seen, platforms);
       });
   finish();
   return cases;
+}
+
+std::vector<std::string> PlatformNames(const PlatformValues& values) {
+  std::vector<std::string> names;
+  for (const auto& entry : values) names.push_back(entry.first);
+  return names;
 }
 
 PlatformValues ParsePlatformValues(const std::string& file, const std::string& text) {

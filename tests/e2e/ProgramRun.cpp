@@ -1,24 +1,18 @@
 #include "ProgramRun.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <sys/time.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
-#include <utility>
 
 #include "ByteText.h"
+#include "ChildStart.h"
 #include "WindowsConsole.h"
 
 namespace rovnice::testing {
@@ -30,191 +24,20 @@ using std::chrono::milliseconds;
 constexpr std::size_t kMostCaptured = 64u * 1024u * 1024u;
 constexpr milliseconds kPollStep{5};
 constexpr milliseconds kDrainAfterExit{2000};  // for output a lingering helper process still holds
-// A socket given as standard input times out its reads after half a second, as a
-// parent's SO_RCVTIMEO would: a read then fails with "not yet", and one that a stop
-// and continue interrupts before that fails with EINTR instead of going on by itself.
-constexpr timeval kSocketReadTimeout{0, 500000};
 
-class Fd {
+// The runner's ends that one poll waits on; never more than the run holds.
+class PollSet {
  public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() { Close(); }
-  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Fd& operator=(Fd&& other) noexcept {
-    if (this != &other) {
-      Close();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
+  void Add(int fd, short events) {
+    if (count_ == fds_.size()) throw std::logic_error("more ends to poll than a run holds");
+    fds_[count_++] = {fd, events, 0};
   }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
+  bool Wait(milliseconds step) { return ::poll(fds_.data(), count_, static_cast<int>(step.count())) > 0; }
 
  private:
-  int fd_ = -1;
+  std::array<pollfd, kRunnerEnds> fds_{};
+  nfds_t count_ = 0;
 };
-
-[[noreturn]] void ThrowSystem(const std::string& what) {
-  throw std::runtime_error(what + ": " + std::strerror(errno));
-}
-
-// Every descriptor of the runner lies above 2 and closes on exec, so the program
-// receives exactly the three handles the case sets up and nothing else.
-Fd Lifted(int fd, const char* what) {
-  if (fd < 0) ThrowSystem(what);
-  const int lifted = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
-  const int saved = errno;
-  ::close(fd);
-  if (lifted < 0) {
-    errno = saved;
-    ThrowSystem(what);
-  }
-  return Fd(lifted);
-}
-
-void MakeNonBlocking(const Fd& fd) {
-  const int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags | O_NONBLOCK) != 0) ThrowSystem("fcntl");
-}
-
-struct Pipe {
-  Fd read;
-  Fd write;
-};
-
-// A connected pair of stream sockets; `read` is the program's end of a socket it
-// reads, `write` the runner's, or the other way round for a socket it writes.
-Pipe MakeSocketPair() {
-  int ends[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) ThrowSystem("socketpair");
-  Pipe pair;
-  pair.read = Lifted(ends[0], "socketpair");
-  pair.write = Lifted(ends[1], "socketpair");
-  return pair;
-}
-
-// Fills a pipe through its non-blocking write end until it takes no more; returns
-// how many bytes that took.
-std::size_t FillPipe(const Fd& writeEnd) {
-  static const std::string kFiller(4096, '.');
-  std::size_t total = 0;
-  while (true) {
-    const ssize_t n = ::write(writeEnd.get(), kFiller.data(), kFiller.size());
-    if (n > 0) {
-      total += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      return total;
-    } else {
-      ThrowSystem("filling the pipe");
-    }
-  }
-}
-
-Pipe MakePipe() {
-  int ends[2];
-  if (::pipe(ends) != 0) ThrowSystem("pipe");
-  Pipe pipe;
-  pipe.read = Lifted(ends[0], "pipe");
-  pipe.write = Lifted(ends[1], "pipe");
-  return pipe;
-}
-
-// A file with no name, so nothing is left behind whatever happens to the run.
-Fd AnonymousFile() {
-  const char* dir = std::getenv("TMPDIR");
-  std::string path = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/rovnice-e2e-XXXXXX";
-  const int fd = ::mkstemp(path.data());
-  if (fd >= 0) ::unlink(path.c_str());
-  return Lifted(fd, "mkstemp");
-}
-
-void WriteAll(const Fd& fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ThrowSystem("write");
-    done += static_cast<std::size_t>(n);
-  }
-}
-
-Fd NullDevice(int mode) { return Lifted(::open("/dev/null", mode), "open /dev/null"); }
-
-struct Terminal {
-  Fd master;
-  Fd slave;
-};
-
-// A pseudo-terminal in line mode without echo and without output translation, so
-// the master sees exactly the program's bytes. Ctrl+C (3) interrupts and Ctrl+D (4)
-// ends a line or the input; every other byte passes through as typed.
-Terminal OpenTerminal() {
-  Terminal terminal;
-  terminal.master = Lifted(::posix_openpt(O_RDWR | O_NOCTTY), "posix_openpt");
-  if (::grantpt(terminal.master.get()) != 0 || ::unlockpt(terminal.master.get()) != 0) ThrowSystem("unlockpt");
-  const char* name = ::ptsname(terminal.master.get());
-  if (name == nullptr) ThrowSystem("ptsname");
-  terminal.slave = Lifted(::open(name, O_RDWR | O_NOCTTY), "open the terminal");
-  termios mode{};
-  if (::tcgetattr(terminal.slave.get(), &mode) != 0) ThrowSystem("tcgetattr");
-  mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | IMAXBEL);
-  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ECHOCTL | ECHOKE | IEXTEN);
-  mode.c_lflag |= static_cast<tcflag_t>(ICANON | ISIG);
-  for (const int control : {VQUIT, VSUSP, VERASE, VKILL, VWERASE, VREPRINT, VLNEXT, VDISCARD, VSTART, VSTOP}) {
-    mode.c_cc[control] = static_cast<cc_t>(_POSIX_VDISABLE);
-  }
-  mode.c_cc[VINTR] = 3;
-  mode.c_cc[VEOF] = 4;
-  if (::tcsetattr(terminal.slave.get(), TCSANOW, &mode) != 0) ThrowSystem("tcsetattr");
-  MakeNonBlocking(terminal.master);
-  return terminal;
-}
-
-struct ChildHandles {
-  int input = -1;
-  int output = -1;
-  int error = -1;
-  int controllingTerminal = -1;
-  int execFailure = -1;
-};
-
-[[noreturn]] void StartChild(const ChildHandles& handles, std::vector<char*>& argv) {
-  struct sigaction plain {};
-  plain.sa_handler = SIG_DFL;
-  for (const int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD}) {
-    ::sigaction(signal, &plain, nullptr);
-  }
-  sigset_t none;
-  ::sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  // Its own session: the terminal becomes its controlling terminal, and a timeout
-  // can kill the program together with any helper process it started.
-  ::setsid();
-  if (handles.controllingTerminal >= 0) ::ioctl(handles.controllingTerminal, TIOCSCTTY, 0);
-  const int sources[3] = {handles.input, handles.output, handles.error};
-  for (int target = 0; target < 3; ++target) {
-    if (sources[target] >= 0) {
-      ::dup2(sources[target], target);
-    } else {
-      ::close(target);
-    }
-  }
-  ::execvp(argv[0], argv.data());
-  const int error = errno;
-  [[maybe_unused]] const ssize_t ignored = ::write(handles.execFailure, &error, sizeof error);
-  ::_exit(127);
-}
 
 // Reads what is there; false once the descriptor has nothing more to give.
 bool ReadAvailable(const Fd& fd, std::string* into) {
@@ -242,173 +65,40 @@ std::string DescribeStep(const Step& step) {
   return {};
 }
 
-class Run {
- public:
-  explicit Run(const RunRequest& request) : request_(request) {}
+ProgramHandles MakeHandles(const RunRequest& request) {
+  SetUpOptions options;
+  for (const Step& step : request.steps) options.storedInput += step.bytes;
+  options.drainAfter = request.drainAfter;
+  options.throughWindowsParent = request.throughWindowsParent;
+  ProgramHandles handles;
+  for (const SetUp* setUp : {request.input, request.output, request.error}) setUp->make(handles, options);
+  return handles;
+}
 
-  RunResult Go() {
-    SetUpInput();
-    SetUpOutput();
-    SetUpError();
-    Start();
-    if (!result_.problems.empty()) return result_;
-    Supervise();
+// Watches one started program to its end: runs the input script, moves bytes both
+// ways, and kills the program at the deadline.
+class Supervision {
+ public:
+  Supervision(const RunRequest& request, ProgramHandles& handles, pid_t pid)
+      : request_(request), handles_(handles), pid_(pid) {
+    if (handles_.drainAfter) drainFrom_ = Clock::now() + *handles_.drainAfter;
+  }
+
+  RunResult Watch() {
+    Loop();
     Finish();
-    return result_;
+    return std::move(result_);
   }
 
  private:
-  Terminal& SharedTerminal() {
-    if (!terminal_) terminal_ = OpenTerminal();
-    return *terminal_;
-  }
-
-  // The program reads `channel.read`; the runner writes `channel.write`, never blocking.
-  void FeedThrough(Pipe channel) {
-    childInput_ = std::move(channel.read);
-    inputWrite_ = std::move(channel.write);
-    MakeNonBlocking(inputWrite_);
-  }
-
-  // The program writes `channel.write`; the runner reads `channel.read`, never blocking.
-  void CaptureThrough(Pipe channel) {
-    childOutput_ = std::move(channel.write);
-    outputRead_ = std::move(channel.read);
-    MakeNonBlocking(outputRead_);
-  }
-
-  void SetUpInput() {
-    switch (request_.input) {
-      case InputSetup::Pipe:
-        FeedThrough(MakePipe());
-        break;
-      case InputSetup::File: {
-        childInput_ = AnonymousFile();
-        std::string bytes;
-        for (const Step& step : request_.steps) bytes += step.bytes;
-        WriteAll(childInput_, bytes);
-        if (::lseek(childInput_.get(), 0, SEEK_SET) != 0) ThrowSystem("lseek");
-        break;
-      }
-      case InputSetup::PipeNonBlocking:
-        FeedThrough(MakePipe());
-        MakeNonBlocking(childInput_);  // as a parent's event loop may leave it
-        break;
-      case InputSetup::Socket:
-        FeedThrough(MakeSocketPair());
-        if (::setsockopt(childInput_.get(), SOL_SOCKET, SO_RCVTIMEO, &kSocketReadTimeout, sizeof kSocketReadTimeout) != 0) {
-          ThrowSystem("setsockopt");
-        }
-        break;
-      case InputSetup::Terminal:
-        SharedTerminal();
-        break;
-      case InputSetup::TerminalNonBlocking:
-        // As a program that crashed on a shared terminal leaves it; the one open
-        // terminal is the program's stdout too, when that is the terminal.
-        MakeNonBlocking(SharedTerminal().slave);
-        break;
-      case InputSetup::Closed:
-        if (request_.launcherMakesClosed) childInput_ = NullDevice(O_RDONLY);
-        break;
-      case InputSetup::Directory:
-        childInput_ = Lifted(::open("/", O_RDONLY | O_DIRECTORY), "open /");
-        break;
-    }
-  }
-
-  void SetUpOutput() {
-    switch (request_.output) {
-      case OutputSetup::Pipe:
-        CaptureThrough(MakePipe());
-        break;
-      case OutputSetup::File:
-        outputFile_ = AnonymousFile();
-        break;
-      case OutputSetup::Terminal:
-        SharedTerminal();
-        break;
-      case OutputSetup::Closed:
-        if (request_.launcherMakesClosed) childOutput_ = NullDevice(O_WRONLY);
-        break;
-      case OutputSetup::Full:
-        childOutput_ = Lifted(::open("/dev/full", O_WRONLY), "open /dev/full");
-        break;
-      case OutputSetup::Socket:
-        CaptureThrough(MakeSocketPair());
-        break;
-      case OutputSetup::PipeNonBlockingFull:
-        // A parent that set its pipe non-blocking and reads it only later: the pipe
-        // is full when the program starts, and the runner drains it after a delay.
-        CaptureThrough(MakePipe());
-        MakeNonBlocking(childOutput_);
-        fillerLeft_ = FillPipe(childOutput_);
-        drainFrom_ = Clock::now() + request_.drainAfter;
-        break;
-      case OutputSetup::Vanished: {
-        Pipe pipe = MakePipe();
-        childOutput_ = std::move(pipe.write);  // its reader is gone before the program starts
-        break;
-      }
-    }
-  }
-
-  void SetUpError() {
-    if (request_.error == ErrorSetup::Closed && request_.launcherMakesClosed) childError_ = NullDevice(O_WRONLY);
-    if (request_.error == ErrorSetup::Pipe) {
-      Pipe pipe = MakePipe();
-      childError_ = std::move(pipe.write);
-      errorRead_ = std::move(pipe.read);
-      MakeNonBlocking(errorRead_);
-    }
-  }
-
-  void Start() {
-    std::vector<char*> argv;
-    for (const std::string& word : request_.command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    Pipe execFailure = MakePipe();
-
-    ChildHandles handles;
-    handles.input = InputOnTerminal() ? terminal_->slave.get() : childInput_.get();
-    handles.output = request_.output == OutputSetup::Terminal ? terminal_->slave.get()
-                     : request_.output == OutputSetup::File   ? outputFile_.get()
-                                                               : childOutput_.get();
-    handles.error = childError_.get();
-    handles.controllingTerminal = terminal_ ? terminal_->slave.get() : -1;
-    handles.execFailure = execFailure.write.get();
-
-    pid_ = ::fork();
-    if (pid_ < 0) ThrowSystem("fork");
-    if (pid_ == 0) StartChild(handles, argv);
-
-    // Only the program may hold its ends now, so that end of input and end of
-    // output are seen when it lets go of them.
-    childInput_.Close();
-    childOutput_.Close();
-    childError_.Close();
-    if (terminal_) terminal_->slave.Close();
-    execFailure.write.Close();
-    int error = 0;
-    ssize_t n;
-    do {
-      n = ::read(execFailure.read.get(), &error, sizeof error);
-    } while (n < 0 && errno == EINTR);
-    if (n == static_cast<ssize_t>(sizeof error)) {
-      result_.problems.push_back("cannot start " + request_.command.front() + ": " + std::strerror(error));
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-    }
-  }
-
-  bool InputOnTerminal() const {
-    return request_.input == InputSetup::Terminal || request_.input == InputSetup::TerminalNonBlocking;
-  }
-  const Fd& InputEnd() const { return InputOnTerminal() ? terminal_->master : inputWrite_; }
+  const Fd& InputEnd() const { return handles_.inputOnTerminal ? handles_.terminal->master : handles_.inputWrite; }
+  bool OnConsole() const { return request_.windowsConsole && handles_.inputOnTerminal; }
+  bool ConsoleShowsOutput() const { return request_.windowsConsole && handles_.outputOnTerminal; }
+  bool TerminalOpen() const { return handles_.terminal && handles_.terminal->master.valid(); }
 
   void EndInput() {
-    if (!InputOnTerminal()) {
-      inputWrite_.Close();  // a pipe or a socket
+    if (!handles_.inputOnTerminal) {
+      handles_.inputWrite.Close();  // a pipe, a FIFO or a socket
     } else if (OnConsole()) {
       Type(kConsoleEndOfInput);
     } else {
@@ -419,9 +109,6 @@ class Run {
     }
     inputEnded_ = true;
   }
-
-  bool OnConsole() const { return request_.windowsConsole && InputOnTerminal(); }
-  bool ConsoleShowsOutput() const { return request_.windowsConsole && request_.output == OutputSetup::Terminal; }
 
   // Queues bytes for standard input; at a console they are keys, which it echoes.
   void Type(const std::string& bytes) {
@@ -434,32 +121,46 @@ class Run {
     if (ConsoleShowsOutput()) echo_.Typed(keys, result_.stdoutBytes.size());
   }
 
+  // Carries out one step; false while it has to wait.
+  bool Take(const Step& step, Clock::time_point now) {
+    switch (step.kind) {
+      case Step::Kind::Send:
+        Type(step.bytes);
+        return true;
+      case Step::Kind::Await:
+        return result_.stdoutBytes.find(step.bytes) != std::string::npos;
+      case Step::Kind::Stop:
+        Stop();
+        return true;
+      case Step::Kind::Continue:
+        ::kill(pid_, SIGCONT);
+        return true;
+      case Step::Kind::Quiet:
+        return StayedQuiet(step, now);
+    }
+    throw std::logic_error("a step kind the runner does not know");
+  }
+
+  bool StayedQuiet(const Step& step, Clock::time_point now) {
+    if (!quietEnd_) {
+      quietEnd_ = now + milliseconds(step.milliseconds);
+      quietMark_ = result_.stdoutBytes.size();
+    }
+    if (result_.stdoutBytes.size() > quietMark_) {
+      result_.problems.push_back(DescribeStep(step) + ": standard output received " +
+                                 QuoteBytes(result_.stdoutBytes.substr(quietMark_)));
+    } else if (now < *quietEnd_) {
+      return false;
+    }
+    quietEnd_.reset();
+    return true;
+  }
+
   // Moves the input script forward as far as it can go now.
   void Advance(Clock::time_point now) {
-    if (!FedLive(request_.input)) return;
+    if (request_.input->flow != Flow::Live) return;
     while (next_ < request_.steps.size() && sent_ == toSend_.size()) {
-      const Step& step = request_.steps[next_];
-      if (step.kind == Step::Kind::Send) {
-        Type(step.bytes);
-      } else if (step.kind == Step::Kind::Await) {
-        if (result_.stdoutBytes.find(step.bytes) == std::string::npos) return;
-      } else if (step.kind == Step::Kind::Stop) {
-        Stop();
-      } else if (step.kind == Step::Kind::Continue) {
-        ::kill(pid_, SIGCONT);
-      } else {
-        if (!quietEnd_) {
-          quietEnd_ = now + milliseconds(step.milliseconds);
-          quietMark_ = result_.stdoutBytes.size();
-        }
-        if (result_.stdoutBytes.size() > quietMark_) {
-          result_.problems.push_back(DescribeStep(step) + ": standard output received " +
-                                     QuoteBytes(result_.stdoutBytes.substr(quietMark_)));
-        } else if (now < *quietEnd_) {
-          return;
-        }
-        quietEnd_.reset();
-      }
+      if (!Take(request_.steps[next_], now)) return;
       ++next_;
     }
     if (next_ == request_.steps.size() && sent_ == toSend_.size() && request_.endInput && !inputEnded_) EndInput();
@@ -474,18 +175,15 @@ class Run {
     }
   }
 
-  void Supervise() {
+  void Loop() {
     const Clock::time_point deadline = Clock::now() + request_.timeout;
     std::optional<Clock::time_point> drainUntil;
     while (true) {
       const Clock::time_point now = Clock::now();
-      if (!drainUntil) {
-        const pid_t r = ::waitpid(pid_, &status_, WNOHANG);
-        if (r == pid_) drainUntil = now + kDrainAfterExit;
-      }
-      if (outputFile_.valid()) CollectFile();
+      if (!drainUntil && ::waitpid(pid_, &status_, WNOHANG) == pid_) drainUntil = now + kDrainAfterExit;
+      if (handles_.outputFile.valid()) CollectFile();
       if (!drainUntil) Advance(now);
-      const bool reading = outputRead_.valid() || errorRead_.valid() || (terminal_ && terminal_->master.valid());
+      const bool reading = handles_.outputRead.valid() || handles_.errorRead.valid() || TerminalOpen();
       if (drainUntil && (!reading || now >= *drainUntil)) return;
       if (!drainUntil && now >= deadline) {
         ::kill(-pid_, SIGKILL);
@@ -499,52 +197,49 @@ class Run {
   }
 
   void PollOnce() {
-    pollfd fds[3]{};
-    nfds_t count = 0;
-    const Fd& input = InputEnd();
-    const bool sending = input.valid() && sent_ < toSend_.size();
-    const bool sharedTerminal = InputOnTerminal() && terminal_ && terminal_->master.valid();
-    if (sending && !sharedTerminal) fds[count++] = {input.get(), POLLOUT, 0};
-    if (terminal_ && terminal_->master.valid()) {
-      fds[count++] = {terminal_->master.get(), static_cast<short>(POLLIN | (sending ? POLLOUT : 0)), 0};
+    PollSet polled;
+    const bool sending = InputEnd().valid() && sent_ < toSend_.size();
+    if (sending && !handles_.inputOnTerminal) polled.Add(handles_.inputWrite.get(), POLLOUT);
+    if (TerminalOpen()) {
+      polled.Add(handles_.terminal->master.get(), static_cast<short>(POLLIN | (sending ? POLLOUT : 0)));
     }
-    if (Draining()) fds[count++] = {outputRead_.get(), POLLIN, 0};
-    if (errorRead_.valid()) fds[count++] = {errorRead_.get(), POLLIN, 0};
-    const int ready = ::poll(fds, count, static_cast<int>(kPollStep.count()));
-    if (ready <= 0) return;
+    if (Draining()) polled.Add(handles_.outputRead.get(), POLLIN);
+    if (handles_.errorRead.valid()) polled.Add(handles_.errorRead.get(), POLLIN);
+    if (!polled.Wait(kPollStep)) return;
     if (sending) Send();
     Collect();
   }
 
   void Send() {
-    const Fd& input = InputEnd();
-    const ssize_t n = ::write(input.get(), toSend_.data() + sent_, toSend_.size() - sent_);
+    const ssize_t n = ::write(InputEnd().get(), toSend_.data() + sent_, toSend_.size() - sent_);
     if (n > 0) {
       sent_ += static_cast<std::size_t>(n);
     } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
       // The program no longer reads: what it never took is simply not delivered.
       sent_ = toSend_.size();
-      if (!InputOnTerminal()) inputWrite_.Close();
+      if (!handles_.inputOnTerminal) handles_.inputWrite.Close();
     }
   }
 
   // A pipe that started full is read only from its drain time on.
-  bool Draining() const { return outputRead_.valid() && (!drainFrom_ || Clock::now() >= *drainFrom_); }
+  bool Draining() const { return handles_.outputRead.valid() && (!drainFrom_ || Clock::now() >= *drainFrom_); }
 
   void Collect() {
     if (Draining()) {
       std::string arrived;
-      if (!ReadAvailable(outputRead_, &arrived)) outputRead_.Close();
+      if (!ReadAvailable(handles_.outputRead, &arrived)) handles_.outputRead.Close();
       // The bytes that filled the pipe before the start come first; they are not the program's.
-      const std::size_t filler = std::min(fillerLeft_, arrived.size());
-      fillerLeft_ -= filler;
+      const std::size_t filler = std::min(handles_.fillerLeft, arrived.size());
+      handles_.fillerLeft -= filler;
       result_.stdoutBytes.append(arrived, filler);
     }
-    if (errorRead_.valid() && !ReadAvailable(errorRead_, &result_.stderrBytes)) errorRead_.Close();
-    if (terminal_ && terminal_->master.valid()) {
+    if (handles_.errorRead.valid() && !ReadAvailable(handles_.errorRead, &result_.stderrBytes)) {
+      handles_.errorRead.Close();
+    }
+    if (TerminalOpen()) {
       std::string* into = nullptr;
-      if (request_.output == OutputSetup::Terminal) into = ConsoleShowsOutput() ? &screen_ : &result_.stdoutBytes;
-      if (!ReadAvailable(terminal_->master, into)) terminal_->master.Close();
+      if (handles_.outputOnTerminal) into = ConsoleShowsOutput() ? &screen_ : &result_.stdoutBytes;
+      if (!ReadAvailable(handles_.terminal->master, into)) handles_.terminal->master.Close();
       if (ConsoleShowsOutput()) result_.stdoutBytes = echo_.ProgramBytes(screen_);
     }
   }
@@ -554,16 +249,16 @@ class Run {
     char block[65536];
     while (true) {
       const auto offset = static_cast<off_t>(result_.stdoutBytes.size());
-      const ssize_t n = ::pread(outputFile_.get(), block, sizeof block, offset);
+      const ssize_t n = ::pread(handles_.outputFile.get(), block, sizeof block, offset);
       if (n <= 0) return;
       result_.stdoutBytes.append(block, static_cast<std::size_t>(n));
     }
   }
 
   void Finish() {
-    if (outputFile_.valid()) CollectFile();
+    if (handles_.outputFile.valid()) CollectFile();
     if (result_.timedOut) {
-      result_.problems.push_back("killed after " + std::to_string(request_.timeout.count()) + " ms without ending");
+      result_.problems.push_back("timed out: killed after " + std::to_string(request_.timeout.count()) + " ms without ending");
     } else if (WIFEXITED(status_)) {
       result_.exited = true;
       result_.exitCode = WEXITSTATUS(status_);
@@ -581,37 +276,41 @@ class Run {
   }
 
   const RunRequest& request_;
+  ProgramHandles& handles_;
+  const pid_t pid_;
   RunResult result_;
-  std::optional<Terminal> terminal_;
+  int status_ = 0;
+  std::optional<Clock::time_point> drainFrom_;
   std::string screen_;  // all the terminal received, when it is a Windows console
   ConsoleEcho echo_;
-  Fd childInput_, childOutput_, childError_;
-  Fd inputWrite_, outputRead_, outputFile_, errorRead_;
-  pid_t pid_ = -1;
-  int status_ = 0;
-
+  // The input script: bytes queued and sent so far, the next step, a quiet step's window.
   std::string toSend_;
   std::size_t sent_ = 0;
   std::size_t next_ = 0;
   bool inputEnded_ = false;
-  std::size_t fillerLeft_ = 0;  // bytes of the pipe's filling not yet drained
-  std::optional<Clock::time_point> drainFrom_;
   std::optional<Clock::time_point> quietEnd_;
   std::size_t quietMark_ = 0;
 };
 
 }  // namespace
 
-RunResult RunProgram(const RunRequest& request) {
+RunResult RunWithSetUps(const RunRequest& request) {
+  RunResult result;
   if (request.command.empty()) {
-    RunResult result;
     result.problems.push_back("no program to run");
     return result;
   }
   try {
-    return Run(request).Go();
+    ProgramHandles handles = MakeHandles(request);
+    std::string failure;
+    const pid_t pid = StartChild(request.command, handles, failure);
+    if (pid < 0) {
+      result.notStarted = true;
+      result.problems.push_back(failure);
+      return result;
+    }
+    return Supervision(request, handles, pid).Watch();
   } catch (const std::exception& error) {
-    RunResult result;
     result.problems.push_back(std::string("setting up the run failed: ") + error.what());
     return result;
   }

@@ -6,23 +6,23 @@
 #include <vector>
 
 #include "Case.h"
+#include "SetUps.h"
 
 namespace rovnice::testing {
 
 struct RunRequest {
   std::vector<std::string> command;  // program and its leading arguments
-  InputSetup input = InputSetup::Pipe;
-  OutputSetup output = OutputSetup::Pipe;
-  ErrorSetup error = ErrorSetup::Pipe;
+  const SetUp* input = &PlainPipe(Stream::Input);
+  const SetUp* output = &PlainPipe(Stream::Output);
+  const SetUp* error = &PlainPipe(Stream::Error);
   std::vector<Step> steps;
   bool endInput = true;
   // A terminal is a Windows console drawn by Wine (see WindowsConsole.h): keys are
   // typed as at a console, and stdout from the terminal is the program's bytes alone.
   bool windowsConsole = false;
-  // The command is a launcher that takes the closed handles away from the program
-  // itself; it gets /dev/null in their places, so that nothing of its own lands on
-  // a descriptor that happens to take a free number.
-  bool launcherMakesClosed = false;
+  // The command is the Windows parent launcher, which takes the absent handles
+  // away from the program itself.
+  bool throughWindowsParent = false;
   std::chrono::milliseconds timeout{10000};
   // stdout-to pipe-nonblocking-full: how long after the start the runner begins to
   // drain the pipe.
@@ -36,9 +36,11 @@ struct RunResult {
   int exitCode = 0;
   int signal = 0;           // ... or killed by this signal
   bool timedOut = false;    // killed by the runner at the deadline
+  bool notStarted = false;  // the command could not be started at all
   std::vector<std::string> problems;  // script steps that failed, set-up failures
 };
 
-RunResult RunProgram(const RunRequest& request);
+// One run of the program under the request's set-ups, supervised to its end.
+RunResult RunWithSetUps(const RunRequest& request);
 
 }  // namespace rovnice::testing

@@ -10,28 +10,27 @@
 //   ROVNICE_E2E_TIMEOUT  seconds a run may take before it is killed and fails (default 10)
 //   ROVNICE_STDERR_NOISE  lines of standard error that start with this text are the
 //                      emulator's own ("wine: " under Wine) and are dropped before comparing
-//   ROVNICE_NULL_HANDLES  a launcher, with its leading words, that starts the program
-//                      without the standard handles named in its last argument
-//                      ("input,output"); cases with closed handles run through it
+//   ROVNICE_WINDOWS_PARENT  the Windows parent launcher of tests/windows, with its
+//                      leading words: it starts the program with the standard handles
+//                      named in its last argument ("input,output=file") as only a
+//                      Windows parent makes them; on windows, cases with closed handles
+//                      or a windows-parent: line run through it. (ROVNICE_NULL_HANDLES,
+//                      its former name, is read when it is not set.)
 //
 // With --variants, every case whose handles are plain pipes runs instead under each
-// set-up that must not change its bytes (stdin from a file, a socket, a non-blocking
-// pipe; stdout to a file, a socket, a non-blocking pipe that starts full), as the
-// test <variant>.<suite>__<case>.
+// set-up of the table that must not change its bytes (stdin from a file, a socket, a
+// non-blocking pipe, a FIFO; stdout to a file, a socket, a non-blocking pipe that
+// starts full), as the test <variant>.<suite>__<case>.
 #include <signal.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
-#include "ByteText.h"
-#include "CaseFile.h"
+#include "CaseFolder.h"
 #include "CaseTest.h"
 
 #ifndef ROVNICE_E2E_CASE_DIR
@@ -56,14 +55,6 @@ std::vector<std::string> SplitWords(const std::string& text) {
   std::istringstream stream(text);
   for (std::string word; stream >> word;) words.push_back(word);
   return words;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream) throw rovnice::testing::CaseFileError("cannot read " + path.string());
-  std::ostringstream text;
-  text << stream.rdbuf();
-  return text.str();
 }
 
 // A file that cannot be read still shows up, as one failing test.
@@ -99,9 +90,9 @@ void RegisterCase(const Case& c, const Settings& settings) {
 
 void RegisterVariants(const Case& c, const Settings& settings) {
   if (!rovnice::testing::TakesVariants(c) || !c.RunsOn(settings.platform)) return;
-  for (const rovnice::testing::Variant& variant : rovnice::testing::InvariantSetups()) {
+  for (const rovnice::testing::Variant& variant : rovnice::testing::InvariantSetUps()) {
     const std::string name = c.suite + "__" + c.name;
-    ::testing::RegisterTest(variant.name, name.c_str(), nullptr, nullptr, c.file.c_str(), c.line,
+    ::testing::RegisterTest(variant.name.c_str(), name.c_str(), nullptr, nullptr, c.file.c_str(), c.line,
                             [&c, &settings, variant]() -> ::testing::Test* {
                               return new rovnice::testing::CaseTest(c, settings, variant);
                             });
@@ -117,41 +108,19 @@ int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
 
   static Settings settings;
-  static std::deque<Case> cases;
   settings.command = SplitWords(Environment("ROVNICE_COMMAND", ROVNICE_E2E_DEFAULT_COMMAND));
   settings.platform = Environment("ROVNICE_PLATFORM", "linux");
   settings.timeoutSeconds = std::atoi(Environment("ROVNICE_E2E_TIMEOUT", "10").c_str());
   if (settings.timeoutSeconds <= 0) settings.timeoutSeconds = 10;
   settings.stderrNoise = Environment("ROVNICE_STDERR_NOISE", "");
-  settings.nullHandles = SplitWords(Environment("ROVNICE_NULL_HANDLES", ""));
-  const std::filesystem::path folder = Environment("ROVNICE_E2E_CASES", ROVNICE_E2E_CASE_DIR);
+  settings.windowsParent =
+      SplitWords(Environment("ROVNICE_WINDOWS_PARENT", Environment("ROVNICE_NULL_HANDLES", "")));
 
-  try {
-    const std::filesystem::path valuesFile = folder / "platform.values";
-    settings.values = rovnice::testing::ParsePlatformValues(valuesFile.string(), ReadFile(valuesFile));
-  } catch (const std::exception& error) {
-    RegisterBrokenFile("platform_values", error.what());
-  }
-
-  std::vector<std::filesystem::path> files;
-  std::error_code listing;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, listing)) {
-    if (entry.path().extension() == ".cases") files.push_back(entry.path());
-  }
-  if (listing) RegisterBrokenFile("case_folder", "cannot list " + folder.string() + ": " + listing.message());
-  std::sort(files.begin(), files.end());
-
-  for (const auto& path : files) {
-    const std::string suite = path.stem().string();
-    try {
-      for (Case& c : rovnice::testing::ParseCaseFile(path.filename().string(), suite, ReadFile(path))) {
-        cases.push_back(std::move(c));
-      }
-    } catch (const std::exception& error) {
-      RegisterBrokenFile(suite, error.what());
-    }
-  }
-  for (const Case& c : cases) {
+  static rovnice::testing::CaseFolder folder =
+      rovnice::testing::LoadCaseFolder(Environment("ROVNICE_E2E_CASES", ROVNICE_E2E_CASE_DIR));
+  settings.values = folder.values;
+  for (const rovnice::testing::BrokenFile& broken : folder.broken) RegisterBrokenFile(broken.suite, broken.message);
+  for (const Case& c : folder.cases) {
     if (variants) {
       RegisterVariants(c, settings);
     } else {

@@ -1,7 +1,8 @@
 // windows-parent PROGRAM SET-UPS: starts PROGRAM as a Windows parent does, with
 // standard handles that only a Windows parent can make, and waits for it.
 //
-// SET-UPS is a comma-separated list (the end-to-end runner passes it as one word):
+// SET-UPS is a comma-separated list (the end-to-end runner passes it as one word) of
+// the words of WindowsParentSetUps.h:
 //   input, output, error   a null handle in that place (no such handle at all)
 //   input=pipe-closed      an anonymous pipe (CreatePipe) that holds all of this
 //                          launcher's own standard input, its writer closed before
@@ -23,6 +24,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "WindowsParentSetUps.h"
 
 namespace {
 
@@ -49,22 +52,14 @@ std::vector<std::string> Split(const std::string& list) {
 
 bool ParseSetUps(const std::string& list, SetUps& setUps) {
   for (const std::string& word : Split(list)) {
-    const std::size_t equals = word.find('=');
-    const std::string place = word.substr(0, equals);
-    const std::string kind = equals == std::string::npos ? "null" : word.substr(equals + 1);
-    if (place == "input" && (kind == "null" || kind == "pipe-closed" || kind == "write-only-file")) {
-      setUps.input = kind;
-    } else if (place == "output" && (kind == "null" || kind == "nowait-pipe" || kind == "file")) {
-      setUps.output = kind;
-    } else if (place == "error" && kind == "null") {
-      setUps.error = kind;
-    } else if (word == "debugger") {
-      setUps.debugger = true;
-    } else if (word == "exit-code") {
-      setUps.exitCode = true;
-    } else {
-      return false;
-    }
+    const rovnice::windows_parent::SetUpWord* known = rovnice::windows_parent::FindSetUpWord(word);
+    if (known == nullptr) return false;
+    const std::string kind(known->kind);
+    if (known->place == "input") setUps.input = kind;
+    if (known->place == "output") setUps.output = kind;
+    if (known->place == "error") setUps.error = kind;
+    if (known->kind == "debugger") setUps.debugger = true;
+    if (known->kind == "exit-code") setUps.exitCode = true;
   }
   return true;
 }

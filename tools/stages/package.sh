@@ -9,7 +9,8 @@
 #   the exe carries its version and manifest and no link time.
 # - The runtime archives linked into each program are those whose licences the
 #   packages name.
-# - The .deb is installed into a scratch root and holds one dialogue there.
+# - The .deb is installed into a scratch root and holds one dialogue there; the
+#   rovnice-conform it installs passes every case against the program it installs.
 set -euo pipefail
 # (pipefail: a grep behind a pipe reads all of its input, so no grep -q there)
 cd "$(dirname "$0")/../.."
@@ -30,12 +31,13 @@ fail() { echo "package: $*" >&2; exit 1; }
 version=$(sed -n 's/^project(rovnice VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || fail "no project version in CMakeLists.txt"
 
-# build_package DIR [CMAKE ARGS...]: a release build of the program alone, packed.
+# build_package DIR [CMAKE ARGS...]: a release build of what the package holds (the
+# program; on Linux rovnice-conform too), packed.
 build_package() {
   local dir=$1
   shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DROVNICE_WERROR=ON -DROVNICE_TESTS=OFF "$@" >/dev/null
-  cmake --build "$dir" -j"$jobs" --target rovnice >/dev/null
+  cmake --build "$dir" -j"$jobs" >/dev/null
   (cd "$dir" && cpack >/dev/null)
 }
 
@@ -76,13 +78,14 @@ echo "-- lintian $deb"
 lintian --fail-on error,warning \
   "$work/first/$deb" || fail "lintian: $deb"
 
-echo "-- the manual page"
-page=$work/first/rovnice.1
-lint=$(mandoc -Tlint "$page" 2>&1) || true
-[ -z "$lint" ] || fail "mandoc -Tlint: $lint"
-warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null) || true
-[ -z "$warnings" ] || fail "man --warnings: $warnings"
-grep -q "^\.TH ROVNICE 1 [0-9-]* \"rovnice $version\"" "$page" || fail "the manual page does not carry version $version"
+echo "-- the manual pages"
+for page in "$work/first/rovnice.1" "$work/first/rovnice-conform.1"; do
+  lint=$(mandoc -Tlint "$page" 2>&1) || true
+  [ -z "$lint" ] || fail "mandoc -Tlint: $lint"
+  warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null) || true
+  [ -z "$warnings" ] || fail "man --warnings: $warnings"
+  grep -q "^\.TH ROVNICE[-A-Z]* 1 [0-9-]* \"rovnice $version\"" "$page" || fail "$page does not carry version $version"
+done
 
 echo "-- installed from the .deb into a scratch root"
 install_root=$work/installed
@@ -95,6 +98,10 @@ expected=$(printf 'Zadejte a,b:  -2.000\r\n' | od -An -c)
 answer=$(printf '2 4\n\n' | "$install_root/usr/bin/rovnice" | od -An -c)
 [ "$answer" = "$expected" ] || fail "the installed program answered '2 4' with:$answer"
 echo "'2 4' answered with [  -2.000] CR LF"
+# The installed rovnice-conform finds its cases from its own folder, and the
+# installed program passes every case.
+"$install_root/usr/bin/rovnice-conform" --jobs "$jobs" -- "$install_root/usr/bin/rovnice" ||
+  fail "rovnice-conform found differences in the installed program"
 man -l "$install_root/usr/share/man/man1/rovnice.1.gz" 2>/dev/null | grep 'solve the linear equation' >/dev/null ||
   fail "the installed manual page does not read"
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
