@@ -7,6 +7,7 @@
 
 #include "ByteText.h"
 #include "CaseFile.h"
+#include "EmulatedConsole.h"
 #include "ProgramCopy.h"
 #include "ProgramRun.h"
 
@@ -117,6 +118,9 @@ void CaseTest::TestBody() {
   if (!case_.RunsOn(settings_.platform)) GTEST_SKIP() << "this case does not run on " << settings_.platform;
   if (!case_.windowsParent.empty() && settings_.platform != "windows") {
     GTEST_SKIP() << "only a Windows parent makes " << case_.windowsParent;
+  }
+  if (const auto reason = WhyCtrlCCannotReach(case_, settings_.command, settings_.platform)) {
+    GTEST_SKIP() << *reason;
   }
   // A Windows program is without a standard handle only when its parent starts it
   // so; a closed descriptor under Wine still gives it one.
