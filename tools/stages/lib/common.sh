@@ -34,9 +34,10 @@ i386_through_qemu() {
 }
 
 # count_tests LABEL JSON...: one line of counts from the files that GoogleTest's
-# --gtest_output=json wrote, and the names of the tests that skipped themselves (each
-# says why in the log) or that the build disabled. A file that is missing or empty is
-# a program that crashed or was killed before it wrote one: it counts as one failure.
+# --gtest_output=json wrote, and the names (the first twelve) of the tests that
+# skipped themselves, each saying why in the log, or that the build disabled. A file
+# that is missing or empty is a program that crashed or was killed before it wrote
+# one: it counts as one failure.
 count_tests() {
   local label=$1 file written=() lost=0
   shift
@@ -44,7 +45,8 @@ count_tests() {
     if [ -s "$file" ]; then written+=("$file"); else lost=$((lost + 1)); fi
   done
   jq -rn --arg title "$label" --argjson lost "$lost" '
-    def names: map("\(.classname).\(.name)") | join(" ");
+    def names: map("\(.classname).\(.name)")
+      | if length > 12 then .[:12] + ["and \(length - 12) more"] else . end | join(" ");
     [inputs | .testsuites[] | .testsuite[]] as $all
     | ($all | map(select(.result == "SUPPRESSED"))) as $disabled
     | ($all | map(select(.result != "SUPPRESSED"))) as $tests
