@@ -6,6 +6,7 @@
 #include "ByteText.h"
 #include "CaseFile.h"
 #include "Difference.h"
+#include "EmulatedConsole.h"
 #include "ProgramCopy.h"
 
 namespace rovnice::testing {
@@ -66,7 +67,7 @@ std::optional<std::string> SkipReason(const Case& c, const Settings& settings, c
   if (!launcherSetUps.empty() && settings.platform == "windows" && settings.windowsParent.empty()) {
     return "the set-up " + launcherSetUps + " on windows needs the Windows parent launcher";
   }
-  return std::nullopt;
+  return WhyCtrlCCannotReach(c, settings.command, settings.platform);
 }
 
 RunRequest MakeRequest(const Case& c, const Settings& settings, const Variant* variant) {
@@ -174,7 +175,8 @@ std::vector<Variant> InvariantSetUps() {
 bool TakesVariants(const Case& c) {
   const bool sentAtOnce = std::all_of(c.steps.begin(), c.steps.end(),
                                       [](const Step& step) { return step.kind == Step::Kind::Send; });
-  return c.input == &PlainPipe(Stream::Input) && c.output == &PlainPipe(Stream::Output) && sentAtOnce && c.endInput;
+  return c.input == &PlainPipe(Stream::Input) && c.output == &PlainPipe(Stream::Output) && sentAtOnce && c.endInput &&
+         c.windowsParent.empty();
 }
 
 std::string DescribeEnd(const RunResult& result) {

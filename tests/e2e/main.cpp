@@ -14,8 +14,7 @@
 //                      leading words: it starts the program with the standard handles
 //                      named in its last argument ("input,output=file") as only a
 //                      Windows parent makes them; on windows, cases with closed handles
-//                      or a windows-parent: line run through it. (ROVNICE_NULL_HANDLES,
-//                      its former name, is read when it is not set.)
+//                      or a windows-parent: line run through it.
 //
 // With --variants, every case whose handles are plain pipes runs instead under each
 // set-up of the table that must not change its bytes (stdin from a file, a socket, a
@@ -114,7 +113,7 @@ int main(int argc, char** argv) {
   if (settings.timeoutSeconds <= 0) settings.timeoutSeconds = 10;
   settings.stderrNoise = Environment("ROVNICE_STDERR_NOISE", "");
   settings.windowsParent =
-      SplitWords(Environment("ROVNICE_WINDOWS_PARENT", Environment("ROVNICE_NULL_HANDLES", "")));
+      SplitWords(Environment("ROVNICE_WINDOWS_PARENT", ""));
 
   static rovnice::testing::CaseFolder folder =
       rovnice::testing::LoadCaseFolder(Environment("ROVNICE_E2E_CASES", ROVNICE_E2E_CASE_DIR));

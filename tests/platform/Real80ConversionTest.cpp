@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Real80Values.h"
+#include "SignallingDouble.h"
 #include "platform/Real80.h"
 #include "platform/internal/BitCast.h"
 
@@ -78,18 +79,23 @@ const WidenCase kWidenCases[] = {
     {"negative zero", 0x8000000000000000u, MakeReal80(true, 0, 0), 0},
     {"infinity", 0xFFF0000000000000u, MakeReal80(true, 0x7FFF, kIntegerBit), 0},
     {"quiet NaN", 0x7FF8000000000001u, MakeReal80(false, 0x7FFF, 0xC000000000000800u), 0},
-    {"signalling NaN", 0xFFF0000000000001u, MakeReal80(true, 0x7FFF, 0xC000000000000800u),
-     kFaultInvalidOperation},
 };
 
+void ExpectWidened(const WidenCase& c) {
+  FaultSet faults = 0;
+  const Real80 result = WidenToReal80(platform::internal::bit_cast<double>(c.doubleBits), faults);
+  EXPECT_TRUE(SameBits(result, c.value)) << c.name << ": " << std::hex << result.signExponent << ":"
+                                         << result.significand;
+  EXPECT_EQ(faults, c.faults) << c.name;
+}
+
 TEST(WidenToReal80, ExactIncludingDenormals) {
-  for (const WidenCase& c : kWidenCases) {
-    FaultSet faults = 0;
-    const Real80 result = WidenToReal80(platform::internal::bit_cast<double>(c.doubleBits), faults);
-    EXPECT_TRUE(SameBits(result, c.value)) << c.name << ": " << std::hex << result.signExponent << ":"
-                                           << result.significand;
-    EXPECT_EQ(faults, c.faults) << c.name;
-  }
+  for (const WidenCase& c : kWidenCases) ExpectWidened(c);
+}
+
+TEST(WidenToReal80, ROVNICE_HANDS_OVER_A_SIGNALLING_NAN(SignallingNaNIsQuietedWithAFault)) {
+  ExpectWidened({"signalling NaN", 0xFFF0000000000001u, MakeReal80(true, 0x7FFF, 0xC000000000000800u),
+                 kFaultInvalidOperation});
 }
 
 TEST(Real80FromUint64, IsExact) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Real80Values.h"
+#include "SignallingDouble.h"
 #include "platform/Real80.h"
 #include "platform/internal/BitCast.h"
 
@@ -54,9 +55,6 @@ TEST_F(Real80FaultHook, EachOperatorDeliversItsFault) {
       {"equality with a signalling NaN", [] { static_cast<void>(kSignalingNaN == kOne); }, kFaultInvalidOperation},
       {"round a signalling NaN", [] { static_cast<void>(CheckedRoundToInteger(kSignalingNaN)); }, kFaultInvalidOperation},
       {"narrow past the largest double", [] { static_cast<void>(CheckedNarrowToDouble(kLargest)); }, kFaultOverflow},
-      {"widen a signalling NaN",
-       [] { static_cast<void>(CheckedWidenToReal80(platform::internal::bit_cast<double>(std::uint64_t{0x7FF0000000000001u}))); },
-       kFaultInvalidOperation},
   };
   for (const auto& c : cases) {
     gDelivery = Delivery{};
@@ -65,6 +63,13 @@ TEST_F(Real80FaultHook, EachOperatorDeliversItsFault) {
     EXPECT_EQ(gDelivery.faults, c.faults) << c.name;
     EXPECT_NE(gDelivery.codeAddress, nullptr) << c.name;
   }
+}
+
+TEST_F(Real80FaultHook, ROVNICE_HANDS_OVER_A_SIGNALLING_NAN(WideningASignallingNaNDeliversItsFault)) {
+  static_cast<void>(CheckedWidenToReal80(platform::internal::bit_cast<double>(std::uint64_t{0x7FF0000000000001u})));
+  EXPECT_EQ(gDelivery.calls, 1);
+  EXPECT_EQ(gDelivery.faults, kFaultInvalidOperation);
+  EXPECT_NE(gDelivery.codeAddress, nullptr);
 }
 
 TEST_F(Real80FaultHook, QuietOperationsDeliverNothing) {

@@ -6,5 +6,5 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/stages/lib/common.sh
 
-require_tools aarch64-linux-gnu-g++ qemu-aarch64
+require_tools aarch64-linux-gnu-g++ qemu-aarch64 jq
 test_linux_cross "$PWD/build-aarch64" aarch64-linux-gnu.cmake 'ARM aarch64.*statically linked' -- qemu-aarch64

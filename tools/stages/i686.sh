@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/stages/lib/common.sh
 
-require_tools i686-linux-gnu-g++ qemu-i386
+require_tools i686-linux-gnu-g++ qemu-i386 jq
 
 # The compiler must give the 32-bit shapes, or this stage proves nothing more than
 # the native one: 4-byte pointers and no 128-bit integer (so WideInteger's portable

@@ -33,12 +33,88 @@ i386_through_qemu() {
   grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386
 }
 
+# count_tests LABEL JSON...: one line of counts from the files that GoogleTest's
+# --gtest_output=json wrote, and the names (the first twelve) of the tests that
+# skipped themselves, each saying why in the log, or that the build disabled. A file
+# that is missing or empty is a program that crashed or was killed before it wrote
+# one: it counts as one failure.
+count_tests() {
+  local label=$1 file written=() lost=0
+  shift
+  for file in "$@"; do
+    if [ -s "$file" ]; then written+=("$file"); else lost=$((lost + 1)); fi
+  done
+  jq -rn --arg title "$label" --argjson lost "$lost" '
+    def names: map("\(.classname).\(.name)")
+      | if length > 12 then .[:12] + ["and \(length - 12) more"] else . end | join(" ");
+    [inputs | .testsuites[] | .testsuite[]] as $all
+    | ($all | map(select(.result == "SUPPRESSED"))) as $disabled
+    | ($all | map(select(.result != "SUPPRESSED"))) as $tests
+    | ($tests | map(select(.failures)) | length) as $failed
+    | ($tests | map(select(.result == "SKIPPED" and (.failures | not)))) as $skipped
+    | "\($title): \($tests | length - $failed - ($skipped | length)) passed, \($failed + $lost) failed, \($skipped | length) skipped"
+      + if $lost > 0 then " (\($lost) program(s) ended without a report)" else "" end
+      + if ($disabled | length) > 0 then ", \($disabled | length) disabled in this build" else "" end
+      + if ($skipped | length) > 0 then "\n  skipped: " + ($skipped | names) else "" end
+      + if ($disabled | length) > 0 then "\n  disabled: " + ($disabled | names) else "" end
+  ' "${written[@]}" </dev/null
+}
+
+# run_cases LABEL [RUNNER ARGUMENTS...]: the end-to-end runner against ROVNICE_COMMAND
+# in SHARDS runners at once (1 unless set); their logs, then one count, and the starts
+# that the runner tried again (Wine's, see tests/e2e/CaseTest.h).
+run_cases() {
+  local label=$1 runner=${ROVNICE_E2E_RUNNER:-$PWD/build/tests/e2e/rovnice_e2e}
+  local shards=${SHARDS:-1} logs status=0 i reports=()
+  shift
+  logs=$(mktemp -d)
+  for ((i = 0; i < shards; i++)); do
+    reports+=("$logs/$i.json")
+    GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i \
+      "$runner" --gtest_brief=1 --gtest_output="json:$logs/$i.json" "$@" >"$logs/$i.log" 2>&1 &
+  done
+  for ((i = 0; i < shards; i++)); do wait -n || status=1; done
+  cat "$logs"/*.log
+  count_tests "$label" "${reports[@]}"
+  echo "  starts retried: $(cat "$logs"/*.log | grep -c '^retried: ' || true)"
+  rm -rf "$logs"
+  return $status
+}
+
+# test_other_build LABEL PLATFORM DIALOGUES COMMAND...: another build's program
+# through the suite. COMMAND is what starts it (an emulator's words, then the program
+# file). Every end-to-end case, then the same cases under every handle variant
+# (rovnice_e2e --variants), the failure report's exact offset where the program is a
+# machine-code file, and DIALOGUES random dialogues against the native program.
+# PLATFORM picks the values and cases of tests/e2e/platform.values. The caller may
+# set the runner's ROVNICE_E2E_TIMEOUT (30 s here), ROVNICE_WINDOWS_PARENT and
+# ROVNICE_STDERR_NOISE, SHARDS, and NO_VARIANTS (why the variants do not run).
+test_other_build() {
+  local label=$1 platform=$2 dialogues=$3 started=$SECONDS
+  shift 3
+  local program=${*: -1} status=0
+  export ROVNICE_COMMAND="$*" ROVNICE_PLATFORM=$platform
+  export ROVNICE_E2E_TIMEOUT=${ROVNICE_E2E_TIMEOUT:-30}
+  run_cases "$label: cases" || status=1
+  if [ -n "${NO_VARIANTS:-}" ]; then
+    echo "$label: handle variants not run: $NO_VARIANTS"
+  else
+    run_cases "$label: handle variants" --variants || status=1
+  fi
+  case "$(file -b "$program")" in
+    ELF* | PE32*) tools/check-report-offset "$program" "${@:1:$#-1}" || status=1 ;;
+  esac
+  tools/cross-check "$dialogues" "$@" || status=1
+  echo "$label: cases, variants and $dialogues dialogues in $((SECONDS - started)) s"
+  unset ROVNICE_COMMAND ROVNICE_PLATFORM
+  return $status
+}
+
 # test_linux_cross BUILD_DIR TOOLCHAIN FILE_PATTERN [CMAKE_ARGS...] -- [RUN...]:
 # cross-builds everything in BUILD_DIR with TOOLCHAIN (a file in cmake/toolchains),
 # checks with `file` that the program is what FILE_PATTERN says, runs the unit and
-# differential tests, the end-to-end cases (as they are, then under every handle
-# variant), the failure report's exact offset, and random dialogues against the
-# native program. RUN (an emulator, or nothing) starts each program of the build.
+# differential tests, then test_other_build. RUN (an emulator, or nothing) starts
+# each program of the build.
 test_linux_cross() {
   local build=$1 toolchain=$2 pattern=$3
   shift 3
@@ -48,7 +124,6 @@ test_linux_cross() {
   local run=("$@")
   local root=$PWD jobs
   jobs=$(nproc)
-  local runner=${ROVNICE_E2E_RUNNER:-$root/build/tests/e2e/rovnice_e2e}
 
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DROVNICE_WERROR=ON "${configure[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$toolchain"
@@ -60,15 +135,5 @@ test_linux_cross() {
   # themselves skipped.
   ctest --test-dir "$build" --output-on-failure -j"$jobs" -L 'unit|differential'
 
-  ROVNICE_COMMAND="${run[*]} $build/rovnice" ROVNICE_PLATFORM=linux \
-    ROVNICE_E2E_TIMEOUT="${ROVNICE_E2E_TIMEOUT:-30}" "$runner"
-  # The same cases under every set-up of stdin and stdout that must not change a byte.
-  ROVNICE_COMMAND="${run[*]} $build/rovnice" ROVNICE_PLATFORM=linux \
-    ROVNICE_E2E_TIMEOUT="${ROVNICE_E2E_TIMEOUT:-30}" "$runner" --variants
-
-  # The failure report's offset, exactly the one this build's program file gives.
-  tools/check-report-offset "$build/rovnice" "${run[@]}"
-
-  # Beyond the cases: random dialogues give the native program's very bytes.
-  tools/cross-check "${ROVNICE_CROSS_COUNT:-500}" "${run[@]}" "$build/rovnice"
+  test_other_build "$(basename "$build")/rovnice" linux "${ROVNICE_CROSS_COUNT:-500}" "${run[@]}" "$build/rovnice"
 }
