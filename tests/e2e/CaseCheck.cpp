@@ -6,7 +6,7 @@
 #include "ByteText.h"
 #include "CaseFile.h"
 #include "Difference.h"
-#include "EmulatedConsole.h"
+#include "EmulatedWindowsProgram.h"
 #include "ProgramCopy.h"
 
 namespace rovnice::testing {
@@ -67,7 +67,7 @@ std::optional<std::string> SkipReason(const Case& c, const Settings& settings, c
   if (!launcherSetUps.empty() && settings.platform == "windows" && settings.windowsParent.empty()) {
     return "the set-up " + launcherSetUps + " on windows needs the Windows parent launcher";
   }
-  return WhyCtrlCCannotReach(c, settings.command, settings.platform);
+  return WhyEmulationCannotRun(c, settings.command, settings.platform);
 }
 
 RunRequest MakeRequest(const Case& c, const Settings& settings, const Variant* variant) {

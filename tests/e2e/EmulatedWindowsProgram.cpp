@@ -1,4 +1,4 @@
-#include "EmulatedConsole.h"
+#include "EmulatedWindowsProgram.h"
 
 #include <algorithm>
 #include <array>
@@ -9,11 +9,14 @@ namespace rovnice::testing {
 namespace {
 
 bool TypesCtrlC(const Case& c) {
-  const bool terminal = c.input == InputSetup::Terminal || c.input == InputSetup::TerminalNonBlocking;
+  const bool terminal = c.input->name.starts_with("terminal");
   return terminal && std::any_of(c.steps.begin(), c.steps.end(), [](const Step& step) {
            return step.kind == Step::Kind::Send && step.bytes.find('\x03') != std::string::npos;
          });
 }
+
+// The launcher attaches itself as the program's debugger.
+bool RunsUnderADebugger(const Case& c) { return c.windowsParent.find("debugger") != std::string::npos; }
 
 std::uint32_t LittleEndian(const std::array<unsigned char, 4>& bytes, std::size_t count) {
   std::uint32_t value = 0;
@@ -45,12 +48,19 @@ bool X86ThroughQemu() {
 
 }  // namespace
 
-std::optional<std::string> WhyCtrlCCannotReach(const Case& c, const std::vector<std::string>& command,
-                                               const std::string& platform) {
-  if (platform != "windows" || command.empty() || !TypesCtrlC(c)) return std::nullopt;
+std::optional<std::string> WhyEmulationCannotRun(const Case& c, const std::vector<std::string>& command,
+                                                 const std::string& platform) {
+  if (platform != "windows" || command.empty()) return std::nullopt;
+  const bool ctrlC = TypesCtrlC(c);
+  const bool debugger = RunsUnderADebugger(c);
+  if (!ctrlC && !debugger) return std::nullopt;
   if (!IsWindowsX86Program(command.back()) || !X86ThroughQemu()) return std::nullopt;
-  return "32-bit programs start through qemu-i386 here, and Wine delivers Ctrl+C to a 32-bit "
-         "console program by a signal that qemu-i386 does not survive; the 64-bit program runs this case";
+  if (ctrlC) {
+    return "32-bit programs start through qemu-i386 here, and Wine delivers Ctrl+C to a 32-bit "
+           "console program by a signal that qemu-i386 does not survive; the 64-bit program runs this case";
+  }
+  return "32-bit programs start through qemu-i386 here, where Wine does not tell a 32-bit program that "
+         "its parent attached as its debugger; the 64-bit program runs this case";
 }
 
 }  // namespace rovnice::testing
