@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "console/DigitWriters.h"
+
 namespace rovnice {
 
 std::u16string DecimalText(std::int64_t value) {
@@ -11,7 +13,7 @@ std::u16string DecimalText(std::int64_t value) {
       value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   char16_t digits[21];
   char16_t* const end = digits + sizeof digits / sizeof digits[0];
-  char16_t* start = WriteDecimalDigits(magnitude, end);
+  char16_t* start = WriteDecimalDigits(magnitude, 1, end);
   if (value < 0) *--start = u'-';
   return std::u16string(start, end);
 }

@@ -1,9 +1,9 @@
 #include "errors/RuntimeError.h"
 
 #include "console/ConsoleOutput.h"
+#include "console/DigitWriters.h"
 #include "errors/DirectWrite.h"
 #include "errors/EndProcess.h"
-#include "errors/NumberText.h"
 #include "platform/Process.h"
 
 namespace rovnice {
@@ -25,7 +25,7 @@ void FormatRuntimeErrorText(std::int32_t number, std::uint32_t address, char (&t
   static_assert(sizeof kTemplate == kRuntimeErrorTextLength + 1);
   for (std::size_t i = 0; i < kRuntimeErrorTextLength; ++i) text[i] = kTemplate[i];
   // The number ends at the 17th character, the address at the 29th.
-  WriteDecimalDigits(RuntimeErrorNumber(number), text + 17);
+  WriteDecimalDigits(RuntimeErrorNumber(number), 1, text + 17);
   WriteHexDigits(address, 8, text + 29);
 }
 
