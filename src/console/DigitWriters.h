@@ -1,9 +1,10 @@
 #pragma once
-// The program's one pair of digit writers: decimal and upper-case hexadecimal, with
-// leading zeros up to a minimum count. They fill a buffer from its end and allocate
-// nothing, for the numbers FormatFixed renders and for texts made where memory may
-// be gone.
+// The program's one pair of digit writers, decimal and upper-case hexadecimal: each
+// writes a number with exactly the digits asked for, leading zeros included, and
+// allocates nothing, for the numbers FormatFixed renders and for texts made where
+// memory may be gone. Their digit counts tell how many a number needs.
 #include <cstdint>
+#include <cstring>
 
 namespace rovnice {
 
@@ -14,39 +15,55 @@ inline constexpr char kDigitPairs[] =
     "8081828384858687888990919293949596979899";
 
 template <typename Char>
-Char* PutPair(std::uint32_t pair, Char* end) {
-  *--end = static_cast<Char>(kDigitPairs[2 * pair + 1]);
-  *--end = static_cast<Char>(kDigitPairs[2 * pair]);
-  return end;
+void PutPair(std::uint32_t pair, Char* at) {
+  if constexpr (sizeof(Char) == 1) {
+    std::memcpy(at, kDigitPairs + 2 * pair, 2);
+  } else {
+    at[0] = static_cast<Char>(kDigitPairs[2 * pair]);
+    at[1] = static_cast<Char>(kDigitPairs[2 * pair + 1]);
+  }
 }
 }  // namespace digits_detail
 
-// Writes `value` in decimal, with leading zeros up to `minimumDigits`, so that the
-// digits end just before `end`; returns where they start. Two digits a step, and in
-// 32 bits once the value fits, which is cheaper.
-template <typename Char>
-Char* WriteDecimalDigits(std::uint64_t value, int minimumDigits, Char* end) {
-  Char* start = end;
-  for (; value > 0xFFFFFFFFu; value /= 100) {
-    start = digits_detail::PutPair(static_cast<std::uint32_t>(value % 100), start);
-  }
-  auto rest = static_cast<std::uint32_t>(value);
-  for (; rest >= 10; rest /= 100) start = digits_detail::PutPair(rest % 100, start);
-  if (rest != 0 || start == end) *--start = static_cast<Char>('0' + rest);
-  while (end - start < minimumDigits) *--start = static_cast<Char>('0');
-  return start;
+// Digits `value` needs in decimal: at least 1.
+constexpr int DecimalDigitCount(std::uint64_t value) {
+  int count = 1;
+  for (; value >= 10; value /= 10) ++count;
+  return count;
 }
 
-// The same in upper-case hexadecimal.
+// Digits `value` needs in hexadecimal: at least 1.
+constexpr int HexDigitCount(std::uint64_t value) {
+  int count = 1;
+  for (; value >= 16; value >>= 4) ++count;
+  return count;
+}
+
+// `value` in decimal with exactly `length` digits from `out`, leading zeros
+// included; value < 10^length. Returns the end. Two digits a step, and in 32 bits
+// once the value fits, which is cheaper; the steps depend on the length alone.
 template <typename Char>
-Char* WriteHexDigits(std::uint64_t value, int minimumDigits, Char* end) {
-  Char* start = end;
-  do {
-    *--start = static_cast<Char>("0123456789ABCDEF"[value & 0xF]);
-    value >>= 4;
-  } while (value != 0);
-  while (end - start < minimumDigits) *--start = static_cast<Char>('0');
-  return start;
+Char* WriteDecimalDigits(std::uint64_t value, int length, Char* out) {
+  Char* p = out + length;
+  for (; value > 0xFFFFFFFFu; value /= 100) {
+    p -= 2;
+    digits_detail::PutPair(static_cast<std::uint32_t>(value % 100), p);
+  }
+  auto rest = static_cast<std::uint32_t>(value);
+  for (; p - out >= 2; rest /= 100) {
+    p -= 2;
+    digits_detail::PutPair(rest % 100, p);
+  }
+  if (p != out) *--p = static_cast<Char>('0' + rest);
+  return out + length;
+}
+
+// `value` in upper-case hexadecimal with exactly `length` digits from `out`, leading
+// zeros included; value < 16^length. Returns the end.
+template <typename Char>
+Char* WriteHexDigits(std::uint64_t value, int length, Char* out) {
+  for (Char* p = out + length; p != out; value >>= 4) *--p = static_cast<Char>("0123456789ABCDEF"[value & 0xF]);
+  return out + length;
 }
 
 }  // namespace rovnice

@@ -63,7 +63,7 @@ std::size_t FormatExponentForm(DecimalSplit split, bool negative, std::int32_t w
   }
 
   char digits[kSignificantDigits];
-  WriteDecimalDigits(mantissa, mantissaDigits, digits + mantissaDigits);
+  WriteDecimalDigits(mantissa, mantissaDigits, digits);
   char* p = out;
   *p++ = negative ? '-' : ' ';
   *p++ = digits[0];
@@ -72,8 +72,7 @@ std::size_t FormatExponentForm(DecimalSplit split, bool negative, std::int32_t w
   p += mantissaDigits - 1;
   *p++ = 'E';
   *p++ = exponent < 0 ? '-' : '+';
-  p += 4;
-  WriteDecimalDigits(static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent) % 10000, 4, p);
+  p = WriteDecimalDigits(static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent) % 10000, 4, p);
   return static_cast<std::size_t>(p - out);
 }
 
@@ -102,7 +101,7 @@ std::size_t FormatFixed(Real80 value, std::int32_t width, std::int32_t decimals,
   const std::int32_t lastIntegerDigit = split.decimalExponent + 1;
   const DigitString digits = GenerateDigits(split.mantissa, lastIntegerDigit + decimalCount);
   char digitText[kSignificantDigits + 1];
-  WriteDecimalDigits(digits.value, digits.last + 1, digitText + digits.last + 1);
+  WriteDecimalDigits(digits.value, digits.last + 1, digitText);
 
   // The integer digits run through position decimalExponent + 1, from the carry
   // position when it holds "1"; the decimals follow.
