@@ -39,7 +39,9 @@ constexpr FaultKind kFaultKinds[] = {
 
 constexpr FaultKind kOtherFault = {0, &Make<EExternalException>, MessageForm::WithCode, u"External exception ", 255, 0};
 
-// Indexed by FailureKind.
+// Indexed by FailureKind. An I/O failure takes its number (the low 8 bits) and its
+// message from the pending I/O code; the memory failures raise the error layer's
+// single instances.
 constexpr BaseFailure kBaseFailures[] = {
     {FailureKind::IoFailure, [] { return std::int32_t{RuntimeErrorNumber(PendingIoError)}; },
      []() -> Exception* { return MakeIoError(); }},
