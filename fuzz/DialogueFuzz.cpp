@@ -44,7 +44,8 @@ struct Outcome {
   std::string written;
 };
 
-Outcome RunProgram(const Run& run) {
+// The whole program on a fake device set up as `run` describes.
+Outcome RunOnFakeDevice(const Run& run) {
   rovnice::testing::FakeDevice device;
   device.outputKind = run.outputKind;
   std::size_t offset = 0;
@@ -61,7 +62,8 @@ Outcome RunProgram(const Run& run) {
   for (const Failure& f : run.writeFailures) device.FailWrite(f.at, f.error);
 
   const rovnice::testing::ExitTrap trap(false);
-  const std::int32_t code = rovnice::testing::ExitCodeOf([] { rovnice::RunUnderOutermostHandler(&rovnice::RunProgram); });
+  const std::int32_t code =
+      rovnice::testing::ExitCodeOf([] { rovnice::RunUnderOutermostHandler(&rovnice::StartUpAndRunDialogue); });
   return Outcome{code, device.Written()};
 }
 
@@ -111,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   run.input = provider.ConsumeRemainingBytesAsString();
   run.pieces = CutIntoPieces(run.input.size(), cutSeed ^ 0x9E3779B97F4A7C15ull);
 
-  const Outcome got = RunProgram(run);
+  const Outcome got = RunOnFakeDevice(run);
   if (got.exitCode != 0 && got.exitCode != 1) Fail(run, got, "an exit code other than 0 and 1");
   if (!AllAscii(got.written)) Fail(run, got, "a byte outside ASCII");
   if (!run.readFailures.empty() || !run.writeFailures.empty()) return 0;
@@ -131,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Run oneBlock;
   oneBlock.input = run.input;
-  const Outcome want = RunProgram(oneBlock);
+  const Outcome want = RunOnFakeDevice(oneBlock);
   if (got.exitCode != want.exitCode || got.written != want.written) {
     Fail(run, got, ("differs from the same input in one block:\n" + want.written).c_str());
   }

@@ -12,7 +12,7 @@ void StartUp() {
   StartErrorLayer();
 }
 
-void RunProgram() {
+void StartUpAndRunDialogue() {
   StartUp();
   RunDialogue();
 }

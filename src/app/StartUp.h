@@ -7,6 +7,6 @@ void StartUp();
 
 // The run as main hands it to the outermost handler: start-up and the dialogue. The
 // handler then runs the exit sequence, which ends the process.
-void RunProgram();
+void StartUpAndRunDialogue();
 
 }  // namespace rovnice

@@ -6,5 +6,5 @@
 int main(int argc, char** argv) {
   // Before anything else; it cannot fail, so it needs no handler around it.
   rovnice::platform::PrepareProcess(argc > 0 ? argv[0] : nullptr);
-  rovnice::RunUnderOutermostHandler(&rovnice::RunProgram);
+  rovnice::RunUnderOutermostHandler(&rovnice::StartUpAndRunDialogue);
 }

@@ -86,7 +86,7 @@ Real80 ReadReal() {
   // Blanks and line ends; end of input before a token reads as +0.
   int c = Take();
   while (c != kEndOfInput && IsBlank(c)) c = Take();
-  if (c == kEndOfInput) return Real80{};
+  if (c == kEndOfInput) return Real80Zero(false);
 
   // The token: up to kMaxTokenLength token bytes; a blank that ends it stays in the input.
   char token[kMaxTokenLength];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/DigitWriters.h"
 #include "console/GenerateDigits.h"
 #include "console/PowersOfTen.h"
 #include "console/SplitDecimalExponent.h"
@@ -13,37 +14,16 @@ namespace {
 constexpr std::int32_t kMaxFixedExponent = 35;  // 10^36 and above, i.e. 2^120 and above, take the exponent form
 constexpr std::int32_t kExponentFormExtra = 8;  // sign, point, "E", exponent sign and four exponent digits
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// m is canonical, finite and not negative, so the comparison is exact and quiet.
-bool BelowTen(Real80 m) {
+// The magnitude is canonical, finite and not negative, so the comparison is exact
+// and quiet.
+bool BelowTen(Real80 magnitude) {
   FaultSet faults = 0;
-  return Compare(m, kUnitPowersOfTen[1], faults) == Ordering::Less;
+  return Compare(magnitude, kUnitPowersOfTen[1], faults) == Ordering::Less;
 }
 
 char* Fill(char* out, char c, std::int32_t count) {
   for (std::int32_t i = 0; i < count; ++i) out[i] = c;
   return out + std::max(count, 0);
-}
-
-// n in decimal with exactly `length` digits (leading zeros included); n < 10^length.
-char* WriteDigits(std::uint64_t n, std::int32_t length, char* out) {
-  char* p = out + length;
-  for (; n > 0xFFFFFFFFu; n /= 100) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * (n % 100), 2);
-  }
-  // The rest in 32 bits, which is cheaper.
-  auto rest = static_cast<std::uint32_t>(n);
-  for (; p - out >= 2; rest /= 100) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * (rest % 100), 2);
-  }
-  if (p != out) *--p = static_cast<char>('0' + rest);
-  return out + length;
 }
 
 std::size_t FormatNonFinite(Real80 value, char* out) {
@@ -83,7 +63,7 @@ std::size_t FormatExponentForm(DecimalSplit split, bool negative, std::int32_t w
   }
 
   char digits[kSignificantDigits];
-  WriteDigits(mantissa, mantissaDigits, digits);
+  WriteDecimalDigits(mantissa, mantissaDigits, digits);
   char* p = out;
   *p++ = negative ? '-' : ' ';
   *p++ = digits[0];
@@ -92,7 +72,7 @@ std::size_t FormatExponentForm(DecimalSplit split, bool negative, std::int32_t w
   p += mantissaDigits - 1;
   *p++ = 'E';
   *p++ = exponent < 0 ? '-' : '+';
-  p = WriteDigits(static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent) % 10000, 4, p);
+  p = WriteDecimalDigits(static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent) % 10000, 4, p);
   return static_cast<std::size_t>(p - out);
 }
 
@@ -105,14 +85,14 @@ std::size_t FormatFixed(Real80 value, std::int32_t width, std::int32_t decimals,
   const bool negative = value.IsNegative();
   // A pattern the x87 unit refuses as an operand is rendered by the number its bits
   // stand for, so the arithmetic below only ever sees canonical operands.
-  const Real80 m = Canonical(negative ? Negate(value) : value);
+  const Real80 magnitude = Canonical(negative ? Negate(value) : value);
   const std::int32_t decimalCount = std::clamp(decimals, 0, kMaxDecimals);  // a negative count counts as 0
 
   // Below 10 nothing is scaled; otherwise mantissa * 10^decimalExponent, and past
   // 10^35 the exponent form.
-  DecimalSplit split{m, 0};
-  if (!BelowTen(m)) {
-    split = SplitDecimalExponent(m);
+  DecimalSplit split{magnitude, 0};
+  if (!BelowTen(magnitude)) {
+    split = SplitDecimalExponent(magnitude);
     if (split.decimalExponent > kMaxFixedExponent) return FormatExponentForm(split, negative, width, out);
   }
 
@@ -121,7 +101,7 @@ std::size_t FormatFixed(Real80 value, std::int32_t width, std::int32_t decimals,
   const std::int32_t lastIntegerDigit = split.decimalExponent + 1;
   const DigitString digits = GenerateDigits(split.mantissa, lastIntegerDigit + decimalCount);
   char digitText[kSignificantDigits + 1];
-  WriteDigits(digits.value, digits.last + 1, digitText);
+  WriteDecimalDigits(digits.value, digits.last + 1, digitText);
 
   // The integer digits run through position decimalExponent + 1, from the carry
   // position when it holds "1"; the decimals follow.

@@ -10,7 +10,7 @@
 namespace rovnice {
 namespace {
 
-using platform::RoundingIncrement;
+using platform::RoundWithCarry;
 
 // Exponent digits beyond this no longer change the result: with fewer than 4932
 // digits before the exponent, exponent - fractionDigits lies beyond kScaleLimit on
@@ -25,7 +25,7 @@ constexpr std::uint32_t DigitValue(char c) { return static_cast<std::uint32_t>(c
 // a rounded Real80 operation. While value * 10 + d stays below 2^64 both steps are
 // exact, so the digits gather in an integer. Beyond that the value is kept as
 // significand * 2^exponent and each step is rounded here by Real80's own rule
-// (RoundingIncrement), exactly as the Real80 multiply and add round it: the value
+// (RoundWithCarry), exactly as the Real80 multiply and add round it: the value
 // lies between 2^60 and 10^4931, so neither step can leave the normal range, and
 // each result is the exact one rounded once.
 class DigitAccumulator {
@@ -72,15 +72,10 @@ class DigitAccumulator {
       return;
     }
     const std::uint64_t kept = (high << (64 - dropped)) | (low >> dropped);
-    exponent_ += dropped;
     // The dropped bits brought to the top of a word, as the rule takes them.
-    const std::uint64_t rounded = kept + RoundingIncrement(kept, low << (64 - dropped));
-    if (rounded == 0) {  // carried out: 2^64
-      significand_ = std::uint64_t{1} << 63;
-      ++exponent_;
-      return;
-    }
-    significand_ = rounded;
+    const platform::Normalised rounded = RoundWithCarry(exponent_ + dropped, kept, low << (64 - dropped));
+    exponent_ = rounded.exponent;
+    significand_ = rounded.significand;
   }
 
   std::uint64_t small_ = 0;
@@ -146,7 +141,7 @@ ParsedReal ParseReal(std::string_view text) {
   // Zero digits give a zero of the token's sign for every exponent, also where the
   // scaling alone would give infinity (0 * 10^n is 0); for other exponents the
   // scaling keeps +0 anyway.
-  Real80 value{};  // +0
+  Real80 value = Real80Zero(false);
   if (!digits.IsZero()) value = ScaleByPowerOfTen(digits.Value(), exponent - fractionDigits);
   return ParsedReal{negative ? Negate(value) : value, 0};
 }

@@ -2,7 +2,7 @@
 // The code of the last failed console operation, 0 when none. The console
 // operations overwrite it and do not look at it before doing their work (only
 // PutBlanks stops a long run of blanks once a write has failed); only MakeIoError
-// (errors/CheckIo.h) clears it, when a statement ends.
+// (errors/IoMessages.h) clears it, when a statement ends.
 #include <cstdint>
 
 namespace rovnice {

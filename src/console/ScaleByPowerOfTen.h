@@ -9,9 +9,10 @@ namespace rovnice {
 // kScaleLimit.
 inline constexpr std::int32_t kScaleLimit = 5120;
 
-// value * 10^n through the three tables of powers of ten, smallest factor first,
-// each product or quotient rounded. Beyond the tables' reach the answer does not
-// depend on the value: n >= kScaleLimit gives +infinity, n <= -kScaleLimit gives +0.
-Real80 ScaleByPowerOfTen(Real80 value, std::int32_t n);
+// value * 10^power through the three tables of powers of ten, smallest factor
+// first, each product or quotient rounded. Beyond the tables' reach the answer does
+// not depend on the value: power >= kScaleLimit gives +infinity, power <= -kScaleLimit
+// gives +0.
+Real80 ScaleByPowerOfTen(Real80 value, std::int32_t power);
 
 }  // namespace rovnice

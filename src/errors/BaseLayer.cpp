@@ -2,7 +2,7 @@
 
 #include "console/ConsoleInput.h"
 #include "console/ConsoleOutput.h"
-#include "errors/CheckIo.h"
+#include "errors/MemoryFailures.h"
 #include "errors/EndProcess.h"
 
 namespace rovnice {

@@ -1,6 +1,7 @@
 #include "errors/ErrorLayer.h"
 
 #include "errors/EndProcess.h"
+#include "errors/FailureTable.h"
 #include "errors/FaultMapping.h"
 #include "errors/RuntimeError.h"
 #include "platform/Real80.h"
@@ -12,20 +13,13 @@ bool gInstalled = false;
 EOutOfMemory* gOutOfMemory = nullptr;
 EInvalidPointer* gInvalidPointer = nullptr;
 
-// A fault of our x87 unit, delivered at the operation; invalid operation wins when
-// an operation raises more than one.
+// A fault of our x87 unit, delivered at the operation; when an operation raises more
+// than one, the failure table's order picks (invalid operation first).
 void DeliverFault(FaultSet faults, const void* codeAddress) {
   FaultRecord fault;
+  fault.code = FaultCodeOfReal80(faults);
+  if (fault.code == 0) return;
   fault.codeAddress = codeAddress;
-  if ((faults & kFaultInvalidOperation) != 0) {
-    fault.code = kStatusFloatInvalidOperation;
-  } else if ((faults & kFaultZeroDivide) != 0) {
-    fault.code = kStatusFloatDivideByZero;
-  } else if ((faults & kFaultOverflow) != 0) {
-    fault.code = kStatusFloatOverflow;
-  } else {
-    return;
-  }
   // The unit keeps no state between operations, so it is already as at start-up.
   if (!gInstalled) RuntimeErrorExit(RuntimeErrorNumberOfFault(fault.code), codeAddress);
   Raise(MakeFaultException(fault), codeAddress);

@@ -3,23 +3,25 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "console/DigitWriters.h"
+
 namespace rovnice {
 
 std::u16string DecimalText(std::int64_t value) {
   // Work on the magnitude as unsigned so the most negative value has one too.
   const std::uint64_t magnitude =
       value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  char16_t digits[21];
-  char16_t* const end = digits + sizeof digits / sizeof digits[0];
-  char16_t* start = WriteDecimalDigits(magnitude, end);
-  if (value < 0) *--start = u'-';
-  return std::u16string(start, end);
+  const int sign = value < 0 ? 1 : 0;
+  const int digits = DecimalDigitCount(magnitude);
+  std::u16string text(static_cast<std::size_t>(sign + digits), u'-');
+  WriteDecimalDigits(magnitude, digits, text.data() + sign);
+  return text;
 }
 
 std::u16string HexText(std::uint64_t value, int minimumDigits) {
-  std::u16string text(static_cast<std::size_t>(std::max(16, minimumDigits)), u'0');
-  const char16_t* start = WriteHexDigits(value, minimumDigits, text.data() + text.size());
-  text.erase(0, static_cast<std::size_t>(start - text.data()));
+  const int digits = std::max(HexDigitCount(value), minimumDigits);
+  std::u16string text(static_cast<std::size_t>(digits), u'0');
+  WriteHexDigits(value, digits, text.data());
   return text;
 }
 

@@ -7,7 +7,6 @@
 #include "errors/Exceptions.h"
 #include "errors/FailureReport.h"
 #include "errors/FailureTable.h"
-#include "errors/FaultRecord.h"
 #include "errors/RuntimeError.h"
 #include "platform/Process.h"
 

@@ -1,9 +1,9 @@
 #include "errors/RuntimeError.h"
 
 #include "console/ConsoleOutput.h"
+#include "console/DigitWriters.h"
 #include "errors/DirectWrite.h"
 #include "errors/EndProcess.h"
-#include "errors/NumberText.h"
 #include "platform/Process.h"
 
 namespace rovnice {
@@ -24,9 +24,11 @@ void FormatRuntimeErrorText(std::int32_t number, std::uint32_t address, char (&t
   constexpr char kTemplate[] = "Runtime error     at 00000000";
   static_assert(sizeof kTemplate == kRuntimeErrorTextLength + 1);
   for (std::size_t i = 0; i < kRuntimeErrorTextLength; ++i) text[i] = kTemplate[i];
-  // The number ends at the 17th character, the address at the 29th.
-  WriteDecimalDigits(RuntimeErrorNumber(number), text + 17);
-  WriteHexDigits(address, 8, text + 29);
+  // The number ends at the 17th character, the address fills the last 8.
+  const std::uint8_t shown = RuntimeErrorNumber(number);
+  const int digits = DecimalDigitCount(shown);
+  WriteDecimalDigits(shown, digits, text + 17 - digits);
+  WriteHexDigits(address, 8, text + 21);
 }
 
 std::uint32_t ShownCodeAddress(const void* address) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FakeDevice.h"
+#include "Real80Values.h"
 #include "console/ConsoleInput.h"
 #include "console/ParseReal.h"
 #include "console/PendingIoError.h"
@@ -42,7 +43,7 @@ std::vector<Real80> ExpectedSample() {
                                            nines.substr(64), "3.14159265358979323846", "-0", "1e300"};
   std::vector<Real80> values;
   for (const auto& t : tokens) values.push_back(ParseReal(t).value);
-  values.push_back(Real80{});  // end of input reads as +0
+  values.push_back(testing::kZero);  // end of input reads as +0
   return values;
 }
 
@@ -103,7 +104,7 @@ TEST_F(ConsoleInputTest, HighAndDeleteBytesAreTokenBytes) {
   device.AddInput("7\x80 \x7f 8\xff 9");
   ExpectRead(Real80FromUint64(7), "7 then 128");
   EXPECT_EQ(PendingIoError, 106);
-  ExpectRead(Real80{}, "127");
+  ExpectRead(testing::kZero, "127");
   ExpectRead(Real80FromUint64(8), "8 then 255");
   PendingIoError = 0;
   ExpectRead(Real80FromUint64(9), "9");
@@ -114,9 +115,9 @@ TEST_F(ConsoleInputTest, CtrlZEndsInputForGoodEvenInsideAToken) {
   device.AddInput("12\x1a" "34\n56\n");
   ExpectRead(Real80FromUint64(12), "before byte 26");
   const std::size_t reads = device.reads;
-  ExpectRead(Real80{}, "after byte 26");
+  ExpectRead(testing::kZero, "after byte 26");
   SkipLine();
-  ExpectRead(Real80{}, "still after byte 26");
+  ExpectRead(testing::kZero, "still after byte 26");
   EXPECT_EQ(device.reads, reads);  // nothing after it is ever read
   EXPECT_EQ(PendingIoError, 0);
 }
@@ -124,11 +125,11 @@ TEST_F(ConsoleInputTest, CtrlZEndsInputForGoodEvenInsideAToken) {
 TEST_F(ConsoleInputTest, ZeroByteReadEndsInputForGood) {
   device.AddInput("5");
   ExpectRead(Real80FromUint64(5), "last token without a line end");
-  ExpectRead(Real80{}, "end of input");
+  ExpectRead(testing::kZero, "end of input");
   const std::size_t reads = device.reads;
   device.AddInput("6\n");  // arrives too late: the device is not read again
   SkipLine();
-  ExpectRead(Real80{}, "after the end");
+  ExpectRead(testing::kZero, "after the end");
   EXPECT_EQ(device.reads, reads);
   EXPECT_EQ(PendingIoError, 0);
 }
@@ -139,7 +140,7 @@ TEST_F(ConsoleInputTest, FailedReadYieldsEndOnceAndTheNextRequestReadsAgain) {
   device.AddInput("34\n");
   ExpectRead(Real80FromUint64(12), "before the failure");
   EXPECT_EQ(PendingIoError, 0);
-  ExpectRead(Real80{}, "the failed read");
+  ExpectRead(testing::kZero, "the failed read");
   EXPECT_EQ(PendingIoError, 5);
   ExpectRead(Real80FromUint64(34), "read again");
   EXPECT_EQ(PendingIoError, 5);  // never cleared by the reader
@@ -159,7 +160,7 @@ TEST_F(ConsoleInputTest, UnobtainableInputRecords104AndIsTriedAgain) {
     testing::FakeDevice fake;
     fake.inputHandle = handle;
     fake.AddInput("7 8\n");
-    ExpectRead(Real80{}, "cannot open");
+    ExpectRead(testing::kZero, "cannot open");
     EXPECT_EQ(PendingIoError, 104);
     PendingIoError = 0;
     SkipLine();

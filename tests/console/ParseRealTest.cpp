@@ -73,6 +73,8 @@ TEST_F(ParseRealTest, DigitByDigitConversionGivesTheseExactBits) {
       {"18446744073709551616", Normal(0x8000000000000000u, 1), 0},
       {"18446744073709551617", Normal(0x8000000000000000u, 1), 0},
       {"18446744073709551619", Normal(0x8000000000000002u, 1), 0},
+      // 2^67 - 3: adding the last digit rounds all ones up, carrying into the exponent
+      {"147573952589676412925", Normal(0x8000000000000000u, 4), 0},
   };
   for (const Case& c : cases) ExpectParsed(c.text, c.value, c.rejectedAt);
   EXPECT_EQ(faults, 0);

@@ -14,7 +14,9 @@ constexpr std::uint64_t kFractionMask = 0x7FFFFFFFFFFFFFFFu;
 constexpr int kBias = Real80::kBias;
 constexpr int kLargestFinite = 0x7FFE;
 
-Real80 Canonical(bool negative, int exponent, std::uint64_t fraction) {
+// The finite operand of this sign, exponent field (clamped to the finite range) and
+// fraction, its integer bit set as the exponent field demands.
+Real80 FiniteOperand(bool negative, int exponent, std::uint64_t fraction) {
   exponent = std::clamp(exponent, 0, kLargestFinite);
   const std::uint64_t integerBit = exponent != 0 ? kIntegerBit : 0;
   return MakeReal80(negative, exponent, integerBit | (fraction & kFractionMask));
@@ -87,7 +89,7 @@ Real80 Real80OperandGenerator::Special(bool negative) {
 Real80 Real80OperandGenerator::Next() {
   const bool negative = Sign();
   if (Below(16) == 0) return Special(negative);
-  return Canonical(negative, Exponent(), Fraction());
+  return FiniteOperand(negative, Exponent(), Fraction());
 }
 
 Real80 Real80OperandGenerator::NextPartner(Real80 first, PairShape shape) {
@@ -102,7 +104,7 @@ Real80 Real80OperandGenerator::NextPartner(Real80 first, PairShape shape) {
       // Nearly the same value: cancellation, equality, quotients near 1.
       const std::uint64_t delta = Bits() % 5;
       const std::uint64_t fraction = (first.significand + delta - 2) & kFractionMask;
-      return Canonical(negative, exponentA + static_cast<int>(Below(3)) - 1, fraction);
+      return FiniteOperand(negative, exponentA + static_cast<int>(Below(3)) - 1, fraction);
     }
     case 1: {
       // Aim the result's exponent at the bottom of the range.
@@ -113,7 +115,7 @@ Real80 Real80OperandGenerator::NextPartner(Real80 first, PairShape shape) {
         case PairShape::Product: exponent = target - exponentA + kBias; break;
         case PairShape::Quotient: exponent = exponentA - target + kBias; break;
       }
-      return Canonical(negative, exponent, Fraction());
+      return FiniteOperand(negative, exponent, Fraction());
     }
     default: {
       // Aim it at the top of the range.
@@ -124,7 +126,7 @@ Real80 Real80OperandGenerator::NextPartner(Real80 first, PairShape shape) {
         case PairShape::Product: exponent = target - exponentA + kBias; break;
         case PairShape::Quotient: exponent = exponentA - target + kBias; break;
       }
-      return Canonical(negative, exponent, Fraction());
+      return FiniteOperand(negative, exponent, Fraction());
     }
   }
 }
@@ -153,20 +155,22 @@ OperandPair Real80OperandGenerator::NextSumPair(SumPair kind, bool oppositeSigns
     switch (Below(4)) {
       case 0: {  // the same top bits, the rest random: that many bits cancel
         const std::uint64_t rest = kFractionMask >> Below(64);
-        pair = {Canonical(negative, exponent, fraction), Canonical(negativeB, exponent, (fraction & ~rest) | (Bits() & rest))};
+        pair = {FiniteOperand(negative, exponent, fraction),
+                FiniteOperand(negativeB, exponent, (fraction & ~rest) | (Bits() & rest))};
         break;
       }
       case 1:  // a few units in the last place apart, or equal
-        pair = {Canonical(negative, exponent, fraction), Canonical(negativeB, exponent, fraction + Below(5) - 2)};
+        pair = {FiniteOperand(negative, exponent, fraction),
+                FiniteOperand(negativeB, exponent, fraction + Below(5) - 2)};
         break;
       case 2: {  // one exponent apart: just above a power of two against just below it
         const unsigned cancelled = Below(64);
-        pair = {Canonical(negative, exponent, (Bits() & kFractionMask) >> cancelled),
-                Canonical(negativeB, exponent - 1, kFractionMask & ~((Bits() & kFractionMask) >> cancelled))};
+        pair = {FiniteOperand(negative, exponent, (Bits() & kFractionMask) >> cancelled),
+                FiniteOperand(negativeB, exponent - 1, kFractionMask & ~((Bits() & kFractionMask) >> cancelled))};
         break;
       }
       default:  // one exponent apart, any significands
-        pair = {Canonical(negative, exponent, fraction), Canonical(negativeB, exponent - 1, Fraction())};
+        pair = {FiniteOperand(negative, exponent, fraction), FiniteOperand(negativeB, exponent - 1, Fraction())};
         break;
     }
   } else {
@@ -186,7 +190,7 @@ OperandPair Real80OperandGenerator::NextSumPair(SumPair kind, bool oppositeSigns
         break;
     }
     const int exponent = SumExponent(gap);
-    pair = {Canonical(negative, exponent, Fraction()), Canonical(negativeB, exponent - gap, Fraction())};
+    pair = {FiniteOperand(negative, exponent, Fraction()), FiniteOperand(negativeB, exponent - gap, Fraction())};
   }
   return Below(2) == 0 ? pair : OperandPair{pair.b, pair.a};
 }
@@ -209,7 +213,7 @@ Real80 Real80OperandGenerator::NextAroundDoubleRange() {
     // All ones down to the double's last bit: the largest double, and the overflow tie.
     fraction = (kFractionMask & ~std::uint64_t{0x7FF}) | (Below(2) == 0 ? 0x3FFu + Below(3) : 0u);
   }
-  return Canonical(negative, exponent, fraction);
+  return FiniteOperand(negative, exponent, fraction);
 }
 
 Real80 Real80OperandGenerator::NextAnyPattern() {

@@ -1,54 +1,78 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "ExitTrap.h"
 #include "FakeDevice.h"
 #include "RaisedBy.h"
+#include "Real80Values.h"
+#include "errors/FailureTable.h"
 #include "errors/FaultMapping.h"
+#include "errors/NumberText.h"
 #include "platform/Process.h"
 #include "platform/Real80.h"
 
 namespace rovnice {
 namespace {
 
-struct FaultCase {
-  std::uint32_t code;
-  std::u16string className;
-  std::u16string message;
-  std::int32_t runtimeError;
-};
-
-TEST(MakeFaultException, GivesEachFaultItsClassMessageAndRuntimeNumber) {
-  const FaultCase cases[] = {
-      {kStatusFloatInvalidOperation, u"EInvalidOp", u"Invalid floating point operation", 207},
-      {kStatusFloatStackCheck, u"EInvalidOp", u"Invalid floating point operation", 207},
-      {kStatusFloatInexactResult, u"EInvalidOp", u"Invalid floating point operation", 207},
-      {kStatusFloatDivideByZero, u"EZeroDivide", u"Floating point division by zero", 200},
-      {kStatusFloatOverflow, u"EOverflow", u"Floating point overflow", 205},
-      {kStatusFloatUnderflow, u"EUnderflow", u"Floating point underflow", 206},
-      {kStatusFloatDenormalOperand, u"EUnderflow", u"Floating point underflow", 206},
-      {kStatusIntegerDivideByZero, u"EDivByZero", u"Division by zero", 200},
-      {kStatusIntegerOverflow, u"EIntOverflow", u"Integer overflow", 215},
-      {kStatusArrayBoundsExceeded, u"ERangeError", u"Range check error", 201},
-      {kStatusPrivilegedInstruction, u"EPrivilege", u"Privileged instruction", 218},
-      {kStatusStackOverflow, u"EStackOverflow", u"Stack overflow", 202},
-      {kStatusControlCExit, u"EControlC", u"Control-C hit", 217},
-      {0xC0000409, u"EExternalException", u"External exception C0000409", 255},
-      {0x1, u"EExternalException", u"External exception 1", 255},
-  };
-  for (const FaultCase& c : cases) {
+// Each named fault reaches its row: the row's class (as the row makes it), its text
+// as the message, the record carried along, and its runtime error number.
+TEST(MakeFaultException, GivesEachNamedFaultItsRow) {
+  for (const FaultKind& kind : FaultKinds()) {
     FaultRecord fault;
-    fault.code = c.code;
+    fault.code = kind.code;
     const std::unique_ptr<Exception> made(MakeFaultException(fault));
-    EXPECT_EQ(made->ClassName(), c.className) << std::hex << c.code;
-    EXPECT_EQ(made->Message(), c.message) << std::hex << c.code;
-    ASSERT_NE(dynamic_cast<EExternal*>(made.get()), nullptr);
-    EXPECT_EQ(dynamic_cast<EExternal&>(*made).Fault().code, c.code);
-    EXPECT_EQ(RuntimeErrorNumberOfFault(c.code), c.runtimeError) << std::hex << c.code;
+    const std::unique_ptr<Exception> ofRow(kind.make(u"", fault));
+    EXPECT_EQ(made->ClassName(), ofRow->ClassName()) << std::hex << kind.code;
+    if (kind.form == MessageForm::Fixed) {
+      EXPECT_EQ(made->Message(), kind.text) << std::hex << kind.code;
+    }
+    ASSERT_NE(dynamic_cast<EExternal*>(made.get()), nullptr) << std::hex << kind.code;
+    EXPECT_EQ(dynamic_cast<EExternal&>(*made).Fault().code, kind.code);
+    EXPECT_EQ(RuntimeErrorNumberOfFault(kind.code), kind.runtimeErrorNumber) << std::hex << kind.code;
   }
-  EXPECT_EQ(RuntimeErrorNumberOfFault(kStatusAccessViolation), 216);
+}
+
+// A second row for a code would never be reached.
+TEST(FailureTable, NamesEachFaultCodeOnce) {
+  const std::span<const FaultKind> kinds = FaultKinds();
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    for (std::size_t j = i + 1; j < kinds.size(); ++j) {
+      EXPECT_NE(kinds[i].code, kinds[j].code) << std::hex << kinds[i].code;
+    }
+  }
+}
+
+TEST(MakeFaultException, AnUnnamedFaultIsAnExternalExceptionWithItsCode) {
+  for (const std::uint32_t code : {0xC0000409u, 0x1u}) {
+    FaultRecord fault;
+    fault.code = code;
+    const std::unique_ptr<Exception> made(MakeFaultException(fault));
+    EXPECT_EQ(made->ClassName(), u"EExternalException");
+    EXPECT_EQ(made->Message(), u"External exception " + HexText(code, 1));
+    EXPECT_EQ(RuntimeErrorNumberOfFault(code), 255);
+  }
+}
+
+// One operation can raise more than one fault; one code is delivered, invalid
+// operation before division by zero before overflow.
+TEST(FaultCodeOfReal80, PicksOneCodeForAnOperationsFaults) {
+  const struct {
+    FaultSet faults;
+    std::uint32_t code;
+  } cases[] = {
+      {0, 0},
+      {kFaultInvalidOperation, kStatusFloatInvalidOperation},
+      {kFaultZeroDivide, kStatusFloatDivideByZero},
+      {kFaultOverflow, kStatusFloatOverflow},
+      {kFaultInvalidOperation | kFaultZeroDivide | kFaultOverflow, kStatusFloatInvalidOperation},
+      {kFaultZeroDivide | kFaultOverflow, kStatusFloatDivideByZero},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FaultCodeOfReal80(c.faults), c.code) << int{c.faults};
 }
 
 TEST(MakeFaultException, MathFaultsShareTheirFamily) {
@@ -92,29 +116,40 @@ TEST(AccessViolation, NamesTheModuleThatHoldsTheCode) {
 }
 
 Real80 Huge() { return MakeReal80(false, 0x7FFE, 0x8000000000000000u); }
-Real80 Infinity() { return MakeReal80(false, 0x7FFF, 0x8000000000000000u); }
+
+// The three faults our Real80 delivers, as the user meets them: with the error layer
+// an exception raised at the operation, without it a runtime error.
+struct DeliveryCase {
+  const char* name;
+  void (*operation)();
+  const char16_t* className;
+  const char16_t* message;
+  std::int32_t runtimeError;
+};
+const DeliveryCase kDeliveryCases[] = {
+    {"overflow", [] { (void)CheckedNarrowToDouble(Huge()); }, u"EOverflow", u"Floating point overflow", 205},
+    {"invalid operation", [] { (void)(testing::kInfinity / -testing::kInfinity); }, u"EInvalidOp",
+     u"Invalid floating point operation", 207},
+    {"division by zero", [] { (void)(testing::kOne / testing::kZero); }, u"EZeroDivide",
+     u"Floating point division by zero", 200},
+};
 
 TEST(FaultDelivery, ArithmeticFaultsRaiseAtTheOperation) {
   testing::ExitTrap trap;
-  const testing::Raised overflow = testing::RaisedBy([] { (void)CheckedNarrowToDouble(Huge()); });
-  ASSERT_NE(overflow, nullptr) << "no overflow";
-  EXPECT_EQ(overflow->ClassName(), u"EOverflow");
-  EXPECT_EQ(overflow->Message(), u"Floating point overflow");
-  EXPECT_EQ(dynamic_cast<EExternal&>(*overflow).Fault().codeAddress, overflow->RaiseAddress());
-  const testing::Raised invalid = testing::RaisedBy([] { (void)(Infinity() / -Infinity()); });
-  ASSERT_NE(invalid, nullptr) << "no invalid operation";
-  EXPECT_EQ(invalid->ClassName(), u"EInvalidOp");
-  const testing::Raised zeroDivide = testing::RaisedBy([] { (void)(Real80FromUint64(1) / Real80{}); });
-  ASSERT_NE(zeroDivide, nullptr) << "no division by zero";
-  EXPECT_EQ(zeroDivide->ClassName(), u"EZeroDivide");
+  for (const DeliveryCase& c : kDeliveryCases) {
+    const testing::Raised raised = testing::RaisedBy(c.operation);
+    ASSERT_NE(raised, nullptr) << "no " << c.name;
+    EXPECT_EQ(raised->ClassName(), c.className) << c.name;
+    EXPECT_EQ(raised->Message(), c.message) << c.name;
+    EXPECT_EQ(dynamic_cast<EExternal&>(*raised).Fault().codeAddress, raised->RaiseAddress()) << c.name;
+  }
 }
 
 TEST(FaultDelivery, WithoutTheLayerAFaultIsARuntimeError) {
   testing::FakeDevice device;
   testing::ExitTrap trap;
   RemoveErrorLayer();
-  EXPECT_EQ(testing::ExitCodeOf([] { (void)CheckedNarrowToDouble(Huge()); }), 205);
-  EXPECT_EQ(testing::ExitCodeOf([] { (void)(Infinity() / Infinity()); }), 207);
+  for (const DeliveryCase& c : kDeliveryCases) EXPECT_EQ(testing::ExitCodeOf(c.operation), c.runtimeError) << c.name;
 }
 
 }  // namespace

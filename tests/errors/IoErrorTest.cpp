@@ -11,6 +11,8 @@
 #include "errors/CheckIo.h"
 #include "errors/Exceptions.h"
 #include "errors/IoMessages.h"
+#include "errors/MemoryFailures.h"
+#include "errors/RaiseFailure.h"
 
 namespace rovnice {
 namespace {

@@ -11,15 +11,15 @@ namespace rovnice {
 namespace {
 
 constexpr int kBias = Real80::kBias;
+using testing::kDefaultNaN;
+using testing::kInfinity;
 using testing::kIntegerBit;
+using testing::kLargest;
+using testing::kNegativeZero;
 using testing::kOne;
+using testing::kZero;
 constexpr Real80 kTwo = MakeReal80(false, kBias + 1, kIntegerBit);
 constexpr Real80 kThree = MakeReal80(false, kBias + 1, 0xC000000000000000u);
-constexpr Real80 kZero = MakeReal80(false, 0, 0);
-constexpr Real80 kNegativeZero = MakeReal80(true, 0, 0);
-constexpr Real80 kInfinity = MakeReal80(false, 0x7FFF, kIntegerBit);
-constexpr Real80 kLargest = MakeReal80(false, 0x7FFE, 0xFFFFFFFFFFFFFFFFu);
-constexpr Real80 kDefaultNaN = MakeReal80(true, 0x7FFF, 0xC000000000000000u);
 constexpr Real80 kQuietNaN = MakeReal80(false, 0x7FFF, 0xC000000000000123u);
 constexpr Real80 kSignalingNaN = MakeReal80(false, 0x7FFF, 0x8000000000000456u);
 
@@ -92,8 +92,7 @@ TEST(Real80Arithmetic, HandCheckedResults) {
   for (const BinaryCase& c : kBinaryCases) {
     FaultSet faults = 0;
     const Real80 result = c.operation(c.a, c.b, faults);
-    EXPECT_TRUE(SameBits(result, c.expected)) << c.name << ": got " << std::hex << result.signExponent << ":"
-                                              << result.significand;
+    EXPECT_TRUE(SameBits(result, c.expected)) << c.name << ": got " << testing::Hex(result);
     EXPECT_EQ(faults, c.faults) << c.name;
   }
 }
@@ -117,7 +116,7 @@ TEST(Real80RoundToInteger, TiesGoToEven) {
   for (const auto& c : cases) {
     FaultSet faults = 0;
     const Real80 result = RoundToInteger(c.x, faults);
-    EXPECT_TRUE(SameBits(result, c.expected)) << std::hex << c.x.signExponent << ":" << c.x.significand;
+    EXPECT_TRUE(SameBits(result, c.expected)) << testing::Hex(c.x);
     EXPECT_EQ(faults, 0);
   }
 }
@@ -141,7 +140,7 @@ TEST(Real80Compare, ZerosNaNsAndSigns) {
   };
   for (const auto& c : cases) {
     FaultSet faults = 0;
-    EXPECT_EQ(Compare(c.a, c.b, faults), c.expected) << std::hex << c.a.signExponent << " " << c.b.signExponent;
+    EXPECT_EQ(Compare(c.a, c.b, faults), c.expected) << testing::Hex(c.a) << " " << testing::Hex(c.b);
     EXPECT_EQ(faults, c.faults);
   }
 }

@@ -41,9 +41,9 @@ const NarrowCase kNarrowCases[] = {
     {"smallest Real80 denormal", MakeReal80(false, 0, 1), 0, 0},
     {"rounds up to the smallest normal", MakeReal80(false, kBias - 1023, 0xFFFFFFFFFFFFFFFFu),
      0x0010000000000000u, 0},
-    {"negative zero", MakeReal80(true, 0, 0), 0x8000000000000000u, 0},
-    {"infinity", MakeReal80(false, 0x7FFF, kIntegerBit), 0x7FF0000000000000u, 0},
-    {"negative infinity", MakeReal80(true, 0x7FFF, kIntegerBit), 0xFFF0000000000000u, 0},
+    {"negative zero", testing::kNegativeZero, 0x8000000000000000u, 0},
+    {"infinity", testing::kInfinity, 0x7FF0000000000000u, 0},
+    {"negative infinity", Negate(testing::kInfinity), 0xFFF0000000000000u, 0},
     {"quiet NaN keeps its top fraction bits", MakeReal80(true, 0x7FFF, 0xC000000000000FFFu), 0xFFF8000000000001u,
      0},
     {"signalling NaN is quieted", MakeReal80(false, 0x7FFF, 0x8000000000000800u), 0x7FF8000000000001u,
@@ -76,16 +76,15 @@ const WidenCase kWidenCases[] = {
     {"smallest denormal", 0x0000000000000001u, MakeReal80(false, kBias - 1074, kIntegerBit), 0},
     {"largest denormal", 0x800FFFFFFFFFFFFFu, MakeReal80(true, kBias - 1023, 0xFFFFFFFFFFFFF000u), 0},
     {"a denormal with a gap", 0x0000000000000005u, MakeReal80(false, kBias - 1072, 0xA000000000000000u), 0},
-    {"negative zero", 0x8000000000000000u, MakeReal80(true, 0, 0), 0},
-    {"infinity", 0xFFF0000000000000u, MakeReal80(true, 0x7FFF, kIntegerBit), 0},
+    {"negative zero", 0x8000000000000000u, testing::kNegativeZero, 0},
+    {"infinity", 0xFFF0000000000000u, Negate(testing::kInfinity), 0},
     {"quiet NaN", 0x7FF8000000000001u, MakeReal80(false, 0x7FFF, 0xC000000000000800u), 0},
 };
 
 void ExpectWidened(const WidenCase& c) {
   FaultSet faults = 0;
   const Real80 result = WidenToReal80(platform::internal::bit_cast<double>(c.doubleBits), faults);
-  EXPECT_TRUE(SameBits(result, c.value)) << c.name << ": " << std::hex << result.signExponent << ":"
-                                         << result.significand;
+  EXPECT_TRUE(SameBits(result, c.value)) << c.name << ": " << testing::Hex(result);
   EXPECT_EQ(faults, c.faults) << c.name;
 }
 
@@ -99,7 +98,7 @@ TEST(WidenToReal80, ROVNICE_HANDS_OVER_A_SIGNALLING_NAN(SignallingNaNIsQuietedWi
 }
 
 TEST(Real80FromUint64, IsExact) {
-  EXPECT_TRUE(SameBits(Real80FromUint64(0), MakeReal80(false, 0, 0)));
+  EXPECT_TRUE(SameBits(Real80FromUint64(0), testing::kZero));
   EXPECT_TRUE(SameBits(Real80FromUint64(1), MakeReal80(false, kBias, kIntegerBit)));
   EXPECT_TRUE(SameBits(Real80FromUint64(10), MakeReal80(false, kBias + 3, 0xA000000000000000u)));
   EXPECT_TRUE(SameBits(Real80FromUint64(~std::uint64_t{0}), MakeReal80(false, kBias + 63, ~std::uint64_t{0})));

@@ -12,10 +12,11 @@
 namespace rovnice {
 namespace {
 
+using testing::kDefaultNaN;
+using testing::kInfinity;
+using testing::kLargest;
 using testing::kOne;
-constexpr Real80 kZero = MakeReal80(false, 0, 0);
-constexpr Real80 kInfinity = MakeReal80(false, 0x7FFF, 0x8000000000000000u);
-constexpr Real80 kLargest = MakeReal80(false, 0x7FFE, 0xFFFFFFFFFFFFFFFFu);
+using testing::kZero;
 constexpr Real80 kSignalingNaN = MakeReal80(false, 0x7FFF, 0x8000000000000001u);
 
 struct Delivery {
@@ -91,7 +92,7 @@ TEST_F(Real80FaultHook, AHookThatThrowsStopsTheOperation) {
 TEST(Real80WithoutHook, GivesTheMaskedResponse) {
   SetFaultHook(nullptr);
   EXPECT_TRUE(SameBits(kOne / kZero, kInfinity));
-  EXPECT_TRUE(SameBits(kInfinity / kInfinity, MakeReal80(true, 0x7FFF, 0xC000000000000000u)));
+  EXPECT_TRUE(SameBits(kInfinity / kInfinity, kDefaultNaN));
   EXPECT_EQ(platform::internal::bit_cast<std::uint64_t>(CheckedNarrowToDouble(kLargest)), 0x7FF0000000000000u);
 }
 

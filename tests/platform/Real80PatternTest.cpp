@@ -2,12 +2,13 @@
 // kinds the x87 unit rejects.
 #include <gtest/gtest.h>
 
+#include "Real80Values.h"
 #include "platform/Real80.h"
 
 namespace rovnice {
 namespace {
 
-constexpr Real80 kDefaultNaN = MakeReal80(true, 0x7FFF, 0xC000000000000000u);
+using testing::kDefaultNaN;
 
 struct PatternCase {
   const char* name;
@@ -16,18 +17,18 @@ struct PatternCase {
 };
 
 const PatternCase kPatterns[] = {
-    {"positive zero", MakeReal80(false, 0, 0), Real80Class::Zero},
-    {"negative zero", MakeReal80(true, 0, 0), Real80Class::Zero},
+    {"positive zero", testing::kZero, Real80Class::Zero},
+    {"negative zero", testing::kNegativeZero, Real80Class::Zero},
     {"smallest denormal", MakeReal80(false, 0, 1), Real80Class::Denormal},
     {"largest denormal", MakeReal80(true, 0, 0x7FFFFFFFFFFFFFFFu), Real80Class::Denormal},
     {"pseudo-denormal", MakeReal80(false, 0, 0x8000000000000000u), Real80Class::PseudoDenormal},
     {"smallest normal", MakeReal80(false, 1, 0x8000000000000000u), Real80Class::Normal},
     {"one", MakeReal80(false, 0x3FFF, 0x8000000000000000u), Real80Class::Normal},
-    {"largest finite", MakeReal80(true, 0x7FFE, 0xFFFFFFFFFFFFFFFFu), Real80Class::Normal},
+    {"largest finite", Negate(testing::kLargest), Real80Class::Normal},
     {"unnormal", MakeReal80(false, 0x3FFF, 0x4000000000000000u), Real80Class::Unnormal},
     {"unnormal zero", MakeReal80(false, 0x3FFF, 0), Real80Class::Unnormal},
-    {"infinity", MakeReal80(false, 0x7FFF, 0x8000000000000000u), Real80Class::Infinity},
-    {"negative infinity", MakeReal80(true, 0x7FFF, 0x8000000000000000u), Real80Class::Infinity},
+    {"infinity", testing::kInfinity, Real80Class::Infinity},
+    {"negative infinity", Negate(testing::kInfinity), Real80Class::Infinity},
     {"pseudo-infinity", MakeReal80(false, 0x7FFF, 0), Real80Class::PseudoInfinity},
     {"pseudo-NaN", MakeReal80(false, 0x7FFF, 0x4000000000000001u), Real80Class::PseudoNaN},
     {"default NaN", kDefaultNaN, Real80Class::QuietNaN},
@@ -66,7 +67,7 @@ TEST(Real80RejectedPatterns, PseudoDenormalReadsAsTheDenormalItStandsFor) {
   const Real80 pseudo = MakeReal80(false, 0, 0x8000000000000001u);
   const Real80 normal = MakeReal80(false, 1, 0x8000000000000001u);
   FaultSet faults = 0;
-  EXPECT_TRUE(SameBits(Add(pseudo, MakeReal80(false, 0, 0), faults), normal));
+  EXPECT_TRUE(SameBits(Add(pseudo, testing::kZero, faults), normal));
   EXPECT_EQ(Compare(pseudo, normal, faults), Ordering::Equal);
   EXPECT_EQ(faults, 0);
 }
@@ -85,7 +86,7 @@ TEST(Real80Canonical, GivesTheUsualPatternOfTheNumberTheBitsStandFor) {
       {"unnormal just normal", MakeReal80(false, 2, 0x4000000000000000u), MakeReal80(false, 1, 0x8000000000000000u)},
       {"unnormal becoming denormal", MakeReal80(false, 3, 0x0000000000000001u), MakeReal80(false, 0, 4)},
       {"unnormal at exponent 1", MakeReal80(true, 1, 0x7FFFFFFFFFFFFFFFu), MakeReal80(true, 0, 0x7FFFFFFFFFFFFFFFu)},
-      {"pseudo-zero", MakeReal80(true, 0x3FFF, 0), MakeReal80(true, 0, 0)},
+      {"pseudo-zero", MakeReal80(true, 0x3FFF, 0), testing::kNegativeZero},
   };
   for (const CanonicalCase& c : cases) {
     EXPECT_TRUE(SameBits(Canonical(c.pattern), c.canonical)) << c.name;

@@ -58,8 +58,10 @@ inline ParseRealModelResult ParseRealModel(std::string_view s) {
   if (i != s.size()) return reject(i);
 
   std::int64_t total = exponent - fraction;
-  if (total > 5120) total = 5120;
-  if (total < -5120) total = -5120;
+  // Beyond the scaling's reach the value no longer matters: kScaleLimit stands for
+  // every power past it.
+  if (total > kScaleLimit) total = kScaleLimit;
+  if (total < -kScaleLimit) total = -kScaleLimit;
   ParseRealModelResult result;
   if (r != 0.0L) {
     std::feclearexcept(FE_ALL_EXCEPT);

@@ -40,12 +40,10 @@ constexpr int EffectiveExponent(Real80 x) {
   return x.BiasedExponent() == 0 ? 1 : x.BiasedExponent();
 }
 
+using platform::Normalised;
+
 // A finite nonzero operand brought to significand bit 63 set; the exponent may drop
 // to zero or below.
-struct Normalised {
-  int exponent;
-  std::uint64_t significand;
-};
 inline Normalised Normalise(Real80 x) {
   const int shift = LeadingZeros(x.significand);
   return Normalised{EffectiveExponent(x) - shift, x.significand << shift};
@@ -82,15 +80,6 @@ constexpr bool BothNormal(Real80 a, Real80 b) {
 // overflow, even when rounding carries into the exponent: 1 to 0x7FFD.
 constexpr bool InNormalRange(int exponent) {
   return static_cast<unsigned>(exponent - 1) < static_cast<unsigned>(kMaxExponent - 2);
-}
-
-// A normalised significand (bit 63 set) rounded by the dropped bits in `extra`
-// (guard bit on top, then sticky). A carry out of bit 63 makes 2^63 at the next
-// exponent.
-constexpr Normalised RoundWithCarry(int exponent, std::uint64_t significand, std::uint64_t extra) {
-  significand += RoundingIncrement(significand, extra);
-  if (significand == 0) return Normalised{exponent + 1, kIntegerBit};
-  return Normalised{exponent, significand};
 }
 
 // Rounds and packs a normalised result (bit 63 set) that InNormalRange admits.
