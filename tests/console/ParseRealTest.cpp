@@ -75,6 +75,9 @@ TEST_F(ParseRealTest, DigitByDigitConversionGivesTheseExactBits) {
       {"18446744073709551619", Normal(0x8000000000000002u, 1), 0},
       // 2^67 - 3: adding the last digit rounds all ones up, carrying into the exponent
       {"147573952589676412925", Normal(0x8000000000000000u, 4), 0},
+      // 2^65 - 1: the last digit's sum is a tie beside an odd significand and rounds
+      // up to 2^65, one binade higher
+      {"-36893488147419103231", Normal(0x8000000000000000u, 2, true), 0},
   };
   for (const Case& c : cases) ExpectParsed(c.text, c.value, c.rejectedAt);
   EXPECT_EQ(faults, 0);

@@ -50,20 +50,45 @@ TEST(PosixDevices, AClosedDescriptorIsNotAvailable) {
   }));
 }
 
+// Only a character device is a console: a socket or a pipe holds the prompt in the
+// buffer until the input comes, as a file does.
 TEST(PosixDevices, CharacterDevicesAreConsolesEverythingElseIsNot) {
-  EXPECT_TRUE(InChild([] {
-    if (!Redirect("/dev/null", O_WRONLY, STDOUT_FILENO)) return false;
-    return native.deviceKind(native.standardHandle(StandardStream::Output)) == DeviceKind::Character;
-  }));
-  EXPECT_TRUE(InChild([] {
-    int ends[2];
-    if (pipe(ends) != 0 || dup2(ends[1], STDOUT_FILENO) != STDOUT_FILENO) return false;
-    return native.deviceKind(native.standardHandle(StandardStream::Output)) == DeviceKind::Other;
-  }));
-  EXPECT_TRUE(InChild([] {
-    if (!Redirect("/tmp", O_RDONLY | O_DIRECTORY, STDIN_FILENO)) return false;
-    return native.deviceKind(native.standardHandle(StandardStream::Input)) == DeviceKind::Other;
-  }));
+  struct Case {
+    const char* what;
+    int descriptor;
+    bool (*setUp)(int descriptor);
+    DeviceKind kind;
+  };
+  const Case cases[] = {
+      {"/dev/null", STDOUT_FILENO, [](int d) { return Redirect("/dev/null", O_WRONLY, d); }, DeviceKind::Character},
+      {"a pipe", STDOUT_FILENO,
+       [](int d) {
+         int ends[2];
+         return pipe(ends) == 0 && dup2(ends[1], d) == d;
+       },
+       DeviceKind::Other},
+      {"a stream socket", STDOUT_FILENO,
+       [](int d) {
+         int ends[2];
+         return socketpair(AF_UNIX, SOCK_STREAM, 0, ends) == 0 && dup2(ends[0], d) == d;
+       },
+       DeviceKind::Other},
+      {"a datagram socket", STDOUT_FILENO,
+       [](int d) {
+         int ends[2];
+         return socketpair(AF_UNIX, SOCK_DGRAM, 0, ends) == 0 && dup2(ends[0], d) == d;
+       },
+       DeviceKind::Other},
+      {"a directory", STDIN_FILENO, [](int d) { return Redirect("/tmp", O_RDONLY | O_DIRECTORY, d); },
+       DeviceKind::Other},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(InChild([&c] {
+      if (!c.setUp(c.descriptor)) return false;
+      const StandardStream stream = c.descriptor == STDIN_FILENO ? StandardStream::Input : StandardStream::Output;
+      return native.deviceKind(native.standardHandle(stream)) == c.kind;
+    })) << c.what;
+  }
   EXPECT_EQ(native.deviceKind(kNullHandle), DeviceKind::Unknown);
   EXPECT_EQ(native.deviceKind(kInvalidHandle), DeviceKind::Unknown);
 }

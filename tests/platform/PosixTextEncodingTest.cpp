@@ -28,6 +28,11 @@ TEST(PosixTextEncoding, AsciiIsOneToOneOtherTextIsUtf8) {
       {u"rovnice\u00E9", 64, "rovnice\xC3\xA9"},
       {u"\u20AC", 64, "\xE2\x82\xAC"},
       {u"\U0001F600", 64, "\xF0\x9F\x98\x80"},
+      // Where each length of UTF-8 begins and ends.
+      {u"\u007F\u0080", 64, "\x7F\xC2\x80"},
+      {u"\u07FF\u0800", 64, "\xDF\xBF\xE0\xA0\x80"},
+      {u"\uFFFF\U00010000", 64, "\xEF\xBF\xBF\xF0\x90\x80\x80"},
+      {u"\U0010FFFF", 64, "\xF4\x8F\xBF\xBF"},
       {u"a\xD800" "b", 64, "a?b"},   // a lone surrogate
       {u"abc", 2, "ab"},
       {u"a\u00E9", 2, "a"},          // a character is never split at the end

@@ -158,6 +158,25 @@ TEST(Win32Devices, AFileTakesEveryByte) {
   EXPECT_EQ(back, text);
 }
 
+// Each read takes exactly what it asks for from a file and no byte more or less: a
+// process that shares the file afterwards starts where the program stopped.
+TEST(Win32Devices, AReadMovesAFilesPointerByTheBytesItTook) {
+  const TemporaryFile file(GENERIC_READ | GENERIC_WRITE);
+  ASSERT_EQ(WriteText(file.get(), std::string(300, 'x')), 0);
+  ASSERT_EQ(SetFilePointer(file.get(), 0, nullptr, FILE_BEGIN), 0u);
+  struct Step {
+    std::uint32_t count;
+    DWORD pointerAfter;
+  };
+  std::uint8_t buffer[128];
+  for (const Step step : {Step{128, 128}, Step{128, 256}, Step{44, 300}, Step{0, 300}}) {
+    const ReadResult read = native.read(Ours(file.get()), buffer, sizeof buffer);
+    EXPECT_EQ(read.count, step.count);
+    EXPECT_EQ(read.error, 0);
+    EXPECT_EQ(SetFilePointer(file.get(), 0, nullptr, FILE_CURRENT), step.pointerAfter);
+  }
+}
+
 TEST(Win32Devices, FailedWritesGiveTheSystemsErrorNumber) {
   const TemporaryFile readOnly(GENERIC_READ);
   EXPECT_EQ(WriteText(readOnly.get(), "x"), ERROR_ACCESS_DENIED);

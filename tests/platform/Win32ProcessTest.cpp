@@ -65,5 +65,28 @@ TEST(Win32Process, AnAddressOutsideEveryModuleHasNone) {
   VirtualFree(reserved, 0, MEM_RELEASE);
 }
 
+// The last-chance question asks the process's top-level filter first. Only "continue
+// the search" (a debugger wants the failure) declines the report; a filter that
+// handles the failure or would continue execution lets it go on.
+// A program's own exception code, as the error layer raises it.
+constexpr std::uint32_t kProgramException = 0xE0524F56;
+
+LONG WINAPI AnswerExecuteHandler(EXCEPTION_POINTERS*) { return EXCEPTION_EXECUTE_HANDLER; }
+LONG WINAPI AnswerContinueExecution(EXCEPTION_POINTERS*) { return EXCEPTION_CONTINUE_EXECUTION; }
+
+TEST(Win32Process, TheReportGoesOnWhateverATopLevelFilterAnswersButContinueSearch) {
+  struct Case {
+    const char* answer;
+    LPTOP_LEVEL_EXCEPTION_FILTER filter;
+  };
+  for (const Case c : {Case{"EXCEPTION_EXECUTE_HANDLER", AnswerExecuteHandler},
+                       Case{"EXCEPTION_CONTINUE_EXECUTION", AnswerContinueExecution}}) {
+    const LPTOP_LEVEL_EXCEPTION_FILTER before = SetUnhandledExceptionFilter(c.filter);
+    const bool goesOn = LastChanceFilterGoesOn(kProgramException, reinterpret_cast<const void*>(&AnswerExecuteHandler));
+    SetUnhandledExceptionFilter(before);
+    EXPECT_TRUE(goesOn) << "a top-level filter answering " << c.answer;
+  }
+}
+
 }  // namespace
 }  // namespace rovnice::platform

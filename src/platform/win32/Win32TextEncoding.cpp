@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "platform/TextEncoding.h"
+#include "platform/win32/Win32CodePage.h"
 
 namespace rovnice::platform {
 namespace {
@@ -17,7 +18,9 @@ int Convert(UINT codePage, std::u16string_view text, std::uint8_t* out, int capa
                              nullptr, nullptr);
 }
 
-std::size_t Encode(UINT codePage, std::u16string_view text, std::uint8_t* out, std::size_t capacity) {
+}  // namespace
+
+std::size_t EncodeInCodePage(unsigned codePage, std::u16string_view text, std::uint8_t* out, std::size_t capacity) {
   if (text.empty() || capacity == 0) return 0;
   const int room = capacity > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(capacity);
   // Too little room: give up whole characters from the end until the rest fits,
@@ -31,14 +34,12 @@ std::size_t Encode(UINT codePage, std::u16string_view text, std::uint8_t* out, s
   return 0;
 }
 
-}  // namespace
-
 std::size_t EncodeAnsi(std::u16string_view text, std::uint8_t* out, std::size_t capacity) {
-  return Encode(GetACP(), text, out, capacity);
+  return EncodeInCodePage(GetACP(), text, out, capacity);
 }
 
 std::size_t EncodeOem(std::u16string_view text, std::uint8_t* out, std::size_t capacity) {
-  return Encode(CP_OEMCP, text, out, capacity);
+  return EncodeInCodePage(CP_OEMCP, text, out, capacity);
 }
 
 }  // namespace rovnice::platform
