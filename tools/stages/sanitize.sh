@@ -15,7 +15,8 @@ require_build "${CXX:-c++} cannot link with -fsanitize=address,undefined (its li
 # GCC's flow analysis gives false "may be used uninitialized" alarms inside the
 # standard library once the sanitizers instrument it, so that one warning is off here.
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVNICE_WERROR=ON -DROVNICE_SANITIZE=ON -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized
-cmake --build "$dir" -j"$jobs" --target rovnice platform_tests console_tests errors_tests app_tests rovnice_e2e
+cmake --build "$dir" -j"$jobs" --target rovnice platform_tests console_tests errors_tests app_tests \
+  rovnice_e2e rovnice_e2e_case_file_test rovnice-conform
 
 # A report stops the process with a nonzero code; leaks are reported at exit.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1
