@@ -72,7 +72,7 @@ void ConsoleEcho::Typed(const std::string& keys, std::size_t written) {
       line.clear();
     } else if (Printable(key)) {
       line += key;
-    } else if (key != kInterrupt && key >= 0 && key < 0x20) {
+    } else if (key != kInterrupt && static_cast<unsigned char>(key) < 0x20) {
       line += '^';  // a control key shows as ^ and its letter: Ctrl+Z is ^Z
       line += static_cast<char>(key + '@');
     }
