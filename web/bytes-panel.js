@@ -8,8 +8,15 @@ class BytesPanel {
     this.element = element;
     this.summary = summary;
     this.bytes = [];
-    this.perRow = 0;
-    new ResizeObserver(() => { if (this.fittingPerRow() !== this.perRow) this.render(); }).observe(element);
+    this.perRow = 16;
+    // Characters that fit a row, known once the panel is laid out. It is taken from
+    // the resize observer, which comes after a layout the browser does anyway: a
+    // measure taken while the bytes come would force one of its own for each write.
+    this.columns = Infinity;
+    new ResizeObserver(([entry]) => {
+      this.columns = Math.floor(entry.contentRect.width / characterWidth(getComputedStyle(element).font));
+      if (this.fittingPerRow() !== this.perRow) this.render();
+    }).observe(element);
   }
 
   append(bytes) {
@@ -35,10 +42,7 @@ class BytesPanel {
   // The most bytes to a row, of 16, 8 and 4, whose widest row fits the panel; with
   // 4 that do not, the panel scrolls sideways on its own.
   fittingPerRow() {
-    const style = getComputedStyle(this.element);
-    const width = this.element.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-    const columns = Math.floor(width / characterWidth(style.font));
-    return [16, 8].find((perRow) => widestRow(this.bytes, perRow) <= columns) ?? 4;
+    return [16, 8].find((perRow) => widestRow(this.bytes, perRow) <= this.columns) ?? 4;
   }
 }
 

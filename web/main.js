@@ -26,7 +26,17 @@ document.addEventListener('DOMContentLoaded', () => {
     return true;
   };
 
-  const follow = () => { screenArea.scrollTop = screenArea.scrollHeight; };
+  // The console follows its last line, scrolled once a frame: scrolled at every
+  // write, it would force a layout of the page for each.
+  let following = false;
+  const follow = () => {
+    if (following) return;
+    following = true;
+    requestAnimationFrame(() => {
+      following = false;
+      screenArea.scrollTop = screenArea.scrollHeight;
+    });
+  };
   screen.onLastLineChange = (last) => {
     byId('line-label').textContent = last.trim() || 'Input line';
     follow();
