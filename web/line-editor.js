@@ -71,6 +71,17 @@ class LineEditor {
     }
   }
 
+  // A key ({ key, ctrlKey }) or a paste ({ paste }) kept while the page loaded,
+  // taken as strayKey and the paste handler would have.
+  takeEarly(input) {
+    if (input.paste !== undefined) this.paste(input.paste);
+    else if (input.ctrlKey && /^[dD]$/.test(input.key)) this.endOfInput();
+    else if (input.ctrlKey) this.controlZ();
+    else if (input.key === 'Enter') this.enter();
+    else if (input.key === 'Backspace') this.deleteBackward();
+    else this.insert(input.key);
+  }
+
   controlZ() { this.insert('\x1a'); }
 
   enter() { this.handOver('enter'); }

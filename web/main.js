@@ -2,7 +2,8 @@
 // Runs the program in the page: a fresh instance for every run, its standard
 // output and error on the console and in the byte panels, its exit code below.
 // What a run wrote stays until the user starts the next run on purpose.
-document.addEventListener('DOMContentLoaded', () => {
+// The script comes at the end of the page, so the page is all there.
+function startPage() {
   const byId = (id) => document.getElementById(id);
   const screenArea = byId('screen');
   const line = byId('line');
@@ -116,4 +117,11 @@ document.addEventListener('DOMContentLoaded', () => {
   });
 
   run();
-});
+
+  // What was typed or pasted before this script ran, kept by the page's head.
+  removeEventListener('keydown', keepEarlyInput, true);
+  removeEventListener('paste', keepEarlyInput, true);
+  for (const input of earlyInput.splice(0)) editor.takeEarly(input);
+}
+
+startPage();

@@ -104,6 +104,25 @@ test('keys typed before the program reads are kept and echoed after the prompt',
   assert.equal((await untilEnded(page)).screen, 'Zadejte a,b:2 4\n  -2.000\n8\n');
 });
 
+test('keys typed and lines pasted while the page\'s scripts are still coming are kept for the line', async () => {
+  const page = await newPage();
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: pageUrl() });
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route('**/page.js', async (route) => { await held; await route.continue(); });
+  await page.goto(pageUrl(), { waitUntil: 'commit' });
+  await page.waitForFunction(() => document.activeElement?.id === 'line');
+
+  await press(page, ['2 5x', 'Backspace', 'Backspace', '4', 'Enter']);
+  await paste(page, '\n9');
+  assert.equal(await page.evaluate(() => typeof startPage), 'undefined', 'the page\'s scripts have not run yet');
+
+  release();
+  const ended = await untilEnded(page);
+  assert.equal(ended.screen, 'Zadejte a,b:2 4\n  -2.000\n\n');
+  assert.equal(ended.line, '9 ');
+});
+
 test('keys reach the line after a click on the heading, the text or a byte panel', async () => {
   const page = await openPage();
   await page.click('h1');
