@@ -1,8 +1,9 @@
 # The two WebAssembly programs (cmake/toolchains/wasm32-emscripten.cmake):
 # - build-wasm/rovnice.js for Node.js, on the process's real standard handles
 #   (node build-wasm/rovnice.js), the program the end-to-end cases run;
-# - build-wasm/web/, static files for any web server: the page, its console and
-#   the program compiled for it (rovnice.js and rovnice.wasm).
+# - build-wasm/web/, static files for any web server: the page, its style, and
+#   rovnice.js and rovnice.wasm, the program compiled for it; rovnice.js also
+#   holds the page's own scripts (console, line editor, byte panels, runs).
 if(NOT EMSCRIPTEN)
   return()
 endif()
@@ -12,23 +13,10 @@ set_property(TARGET rovnice APPEND PROPERTY LINK_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/platform/web/NodeStandardStreams.js
   ${PROJECT_SOURCE_DIR}/src/platform/web/NodePoll.js)
 
-# The page: a module the page instantiates for every run; reading suspends the
-# program until the user's line comes (Asyncify).
-add_executable(rovnice_page src/app/main.cpp)
-target_link_libraries(rovnice_page PRIVATE rovnice_app rovnice_devices_page rovnice_warnings)
-set_target_properties(rovnice_page PROPERTIES
-  OUTPUT_NAME rovnice
-  RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/web)
-target_link_options(rovnice_page PRIVATE
-  -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createRovnice
-  -sASYNCIFY=1 -sEXIT_RUNTIME=1 -sFILESYSTEM=0)
-
-# The page's own files, made again whenever one changes. Its scripts go out as
-# one file, page.js, so that the browser fetches them in one request, without
-# their comment lines and indentation, which are for the reader of web/.
-foreach(file index.html page.css)
-  configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${PROJECT_BINARY_DIR}/web/${file} COPYONLY)
-endforeach()
+# The page's own scripts, without their comment lines and indentation (which are
+# for the reader of web/), go into rovnice.js after emscripten's loader: the
+# browser fetches and runs them with it in one request and one task, and the
+# program starts as they run. They keep strict mode in a function of their own.
 set(page_script "")
 foreach(file console.js line-editor.js bytes-panel.js main.js)
   file(READ ${PROJECT_SOURCE_DIR}/web/${file} part)
@@ -38,4 +26,24 @@ endforeach()
 string(REGEX REPLACE "\n[ ]*//[^\n]*" "" page_script "\n${page_script}")
 string(REGEX REPLACE "[ ]+//[^\n]*" "" page_script "${page_script}")
 string(REGEX REPLACE "\n[ \n]+" "\n" page_script "${page_script}")
-file(WRITE ${PROJECT_BINARY_DIR}/web/page.js "${page_script}")
+string(REGEX REPLACE "\n'use strict';" "" page_script "${page_script}")
+set(page_scripts ${PROJECT_BINARY_DIR}/page-scripts.js)
+file(WRITE ${page_scripts}.new "(() => {\n'use strict';${page_script}})();\n")
+file(COPY_FILE ${page_scripts}.new ${page_scripts} ONLY_IF_DIFFERENT)
+
+# The page: a module the page instantiates for every run; reading suspends the
+# program until the user's line comes (Asyncify).
+add_executable(rovnice_page src/app/main.cpp)
+target_link_libraries(rovnice_page PRIVATE rovnice_app rovnice_devices_page rovnice_warnings)
+set_target_properties(rovnice_page PROPERTIES
+  OUTPUT_NAME rovnice
+  RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/web
+  LINK_DEPENDS ${page_scripts})
+target_link_options(rovnice_page PRIVATE
+  -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createRovnice
+  -sASYNCIFY=1 -sEXIT_RUNTIME=1 -sFILESYSTEM=0
+  "SHELL:--extern-post-js ${page_scripts}")
+
+foreach(file index.html page.css)
+  configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${PROJECT_BINARY_DIR}/web/${file} COPYONLY)
+endforeach()

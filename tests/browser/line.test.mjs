@@ -109,13 +109,13 @@ test('keys typed and lines pasted while the page\'s scripts are still coming are
   await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: pageUrl() });
   let release;
   const held = new Promise((resolve) => { release = resolve; });
-  await page.route('**/page.js', async (route) => { await held; await route.continue(); });
+  await page.route('**/rovnice.js', async (route) => { await held; await route.continue(); });
   await page.goto(pageUrl(), { waitUntil: 'commit' });
   await page.waitForFunction(() => document.activeElement?.id === 'line');
 
   await press(page, ['2 5x', 'Backspace', 'Backspace', '4', 'Enter']);
   await paste(page, '\n9');
-  assert.equal(await page.evaluate(() => typeof startPage), 'undefined', 'the page\'s scripts have not run yet');
+  assert.equal(await page.textContent('#state'), 'Loading…', 'the page\'s scripts have not run yet');
 
   release();
   const ended = await untilEnded(page);
