@@ -56,16 +56,21 @@ async function load(browser, url) {
   if (slow) await session.send('Network.emulateNetworkConditions', SLOW);
   let transferred = 0;
   session.on('Network.loadingFinished', (event) => { transferred += event.encodedDataLength; });
+  // The page says when the prompt came on its console: waiting for it with
+  // waitForFunction would put Playwright's own script into the page, and its run
+  // into the load being measured.
   await page.addInitScript((prompt) => {
     new MutationObserver((changes, observer) => {
       if (document.getElementById('screen-text')?.textContent === prompt) {
-        window.promptAt = performance.now();
+        console.debug(`prompt at ${performance.now()}`);
         observer.disconnect();
       }
     }).observe(document, { subtree: true, childList: true, characterData: true });
   }, PROMPT);
+  const prompted = page.waitForEvent('console', { predicate: (message) => message.text().startsWith('prompt at '),
+                                                  timeout: 60000 });
   await page.goto(url, { waitUntil: 'commit' });
-  const toPrompt = await (await page.waitForFunction(() => window.promptAt, null, { timeout: 60000 })).jsonValue();
+  const toPrompt = Number((await prompted).text().slice('prompt at '.length));
   await context.close();
   return { transferred, toPrompt };
 }
