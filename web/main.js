@@ -61,10 +61,24 @@ function startPage() {
       },
       onExit: (code) => end(`exit code ${code}`, String(code), 'Ended'),
       onAbort: (what) => end(`stopped: ${what}`, '–', `Stopped: ${what}`),
+      // The module compiled in the page's head: the program starts at once when it
+      // is there, or as soon as it comes.
       instantiateWasm: (imports, done) => {
-        rovniceCode.then((module) => WebAssembly.instantiate(module, imports)).then(done, (error) => {
+        const notLoaded = (error) => {
           end(`not loaded: ${error.message}`, '–', `The program could not be loaded: ${error.message}`);
-        });
+        };
+        const start = (module) => {
+          let instance;
+          try {
+            instance = new WebAssembly.Instance(module, imports);
+          } catch (error) {
+            notLoaded(error);
+            return;
+          }
+          done(instance);
+        };
+        if (rovniceModule) start(rovniceModule);
+        else rovniceCode.then(start, notLoaded);
         return {};
       },
     });
