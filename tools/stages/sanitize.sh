@@ -24,4 +24,5 @@ cmake --build "$dir" -j"$jobs" --target rovnice platform_tests console_tests err
 # A report stops the process with a nonzero code; leaks are reported at exit.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$dir" --output-on-failure -j"$jobs" -L '^(unit|e2e)$'
+# Two tests a core, as in the native stage: the end-to-end cases mostly wait.
+ctest --test-dir "$dir" --output-on-failure -j"$((jobs * 2))" -L '^(unit|e2e)$'
