@@ -20,24 +20,44 @@ cmake --build "$dir" -j"$(nproc)" --target fuzz_parse_real fuzz_format_fixed fuz
 
 # target and its largest input
 targets=("parse_real 64" "format_fixed 14" "dialogue 512")
-failed=0
-for entry in "${targets[@]}"; do
-  read -r target maxlen <<<"$entry"
-  corpus=$work/$target
+
+# fuzz_target TARGET MAXLEN: one target for its time on a fresh copy of its seeds,
+# with what it says in $work/TARGET.out; fails when it found something.
+fuzz_target() {
+  local target=$1 maxlen=$2 corpus=$work/$1 artifact
   rm -rf "$corpus" && mkdir -p "$corpus"
   cp fuzz/corpus/"$target"/* "$corpus"/
-  echo "-- $target: ${seconds}s"
-  if ! "$dir"/fuzz/fuzz_"$target" -max_total_time="$seconds" -max_len="$maxlen" -timeout=10 \
-      -print_final_stats=1 -artifact_prefix="$work/$target-" "$corpus" 2>"$work/$target.log"; then
-    failed=1
-    tail -n 60 "$work/$target.log"
-    for artifact in "$work/$target"-*; do
-      if [ -e "$artifact" ]; then
-        echo "input kept in $artifact:"
-        od -c "$artifact" | head -n 20
-      fi
-    done
+  {
+    echo "-- $target: ${seconds}s"
+    local status=0
+    "$dir"/fuzz/fuzz_"$target" -max_total_time="$seconds" -max_len="$maxlen" -timeout=10 \
+      -print_final_stats=1 -artifact_prefix="$work/$target-" "$corpus" 2>"$work/$target.log" || status=1
+    if [ "$status" -ne 0 ]; then
+      tail -n 60 "$work/$target.log"
+      for artifact in "$work/$target"-*; do
+        if [ -e "$artifact" ]; then
+          echo "input kept in $artifact:"
+          od -c "$artifact" | head -n 20
+        fi
+      done
+    fi
+    grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$work/$target.log" || true
+    return "$status"
+  } >"$work/$target.out"
+}
+
+# Each fuzzer keeps one core busy: as many at once as there are cores, each still
+# for its whole time.
+failed=0 running=0
+for entry in "${targets[@]}"; do
+  if [ "$running" -ge "$(nproc)" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
   fi
-  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$work/$target.log" || true
+  read -r target maxlen <<<"$entry"
+  fuzz_target "$target" "$maxlen" &
+  running=$((running + 1))
 done
+for ((; running > 0; running--)); do wait -n || failed=1; done
+for entry in "${targets[@]}"; do cat "$work/${entry%% *}.out"; done
 exit "$failed"

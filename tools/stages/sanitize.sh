@@ -14,11 +14,15 @@ require_build "${CXX:-c++} cannot link with -fsanitize=address,undefined (its li
 
 # GCC's flow analysis gives false "may be used uninitialized" alarms inside the
 # standard library once the sanitizers instrument it, so that one warning is off here.
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVNICE_WERROR=ON -DROVNICE_SANITIZE=ON -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized
+# -O1 and line tables (-g1) are what a sanitizer report needs (each frame's file and
+# line), and build in two thirds of the time of -O2 -g.
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVNICE_WERROR=ON -DROVNICE_SANITIZE=ON \
+  -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 cmake --build "$dir" -j"$jobs" --target rovnice platform_tests console_tests errors_tests app_tests \
   rovnice_e2e rovnice_e2e_case_file_test rovnice-conform
 
 # A report stops the process with a nonzero code; leaks are reported at exit.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$dir" --output-on-failure -j"$jobs" -L '^(unit|e2e)$'
+# Two tests a core, as in the native stage: the end-to-end cases mostly wait.
+ctest --test-dir "$dir" --output-on-failure -j"$((jobs * 2))" -L '^(unit|e2e)$'

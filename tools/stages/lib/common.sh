@@ -61,11 +61,13 @@ count_tests() {
 }
 
 # run_cases LABEL [RUNNER ARGUMENTS...]: the end-to-end runner against ROVNICE_COMMAND
-# in SHARDS runners at once (1 unless set); their logs, then one count, and the starts
-# that the runner tried again (Wine's, see tests/e2e/CaseTest.h).
+# in SHARDS runners at once; their logs, then one count, and the starts that the
+# runner tried again (Wine's, see tests/e2e/CaseTest.h). Two runners a core unless
+# SHARDS says otherwise: many cases spend their time waiting (input sent late, a
+# pause, the end of a pipe), so one runner leaves the cores idle.
 run_cases() {
   local label=$1 runner=${ROVNICE_E2E_RUNNER:-$PWD/build/tests/e2e/rovnice_e2e}
-  local shards=${SHARDS:-1} logs status=0 i reports=()
+  local shards=${SHARDS:-$(($(nproc) * 2))} logs status=0 i reports=()
   shift
   logs=$(mktemp -d)
   for ((i = 0; i < shards; i++)); do

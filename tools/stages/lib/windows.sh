@@ -46,6 +46,10 @@ start_wine() {
   # 1 MiB or less Wine does not start). A kernel that runs 32-bit programs itself
   # ignores this.
   export QEMU_RESERVED_VA=0x81000000
+  # Most of what is left is Wine reserving its address space in 64 KiB pieces, each
+  # a search that qemu walks a page at a time: with qemu's page at Wine's own
+  # granularity (64 KiB), a start costs about 1.5 s of emulation instead of 3.5 s.
+  export QEMU_PAGESIZE=65536
   trap '"$wineserver" -k 2>/dev/null || true' EXIT
   if [ ! -e "$WINEPREFIX/system.reg" ]; then
     local started=$SECONDS
