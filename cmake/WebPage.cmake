@@ -44,6 +44,19 @@ target_link_options(rovnice_page PRIVATE
   -sASYNCIFY=1 -sEXIT_RUNTIME=1 -sFILESYSTEM=0
   "SHELL:--extern-post-js ${page_scripts}")
 
-foreach(file index.html page.css)
-  configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${PROJECT_BINARY_DIR}/web/${file} COPYONLY)
-endforeach()
+# The style sheet goes into the page itself: a script waits for every style sheet
+# before it, so a sheet of its own would hold the program's start back by one more
+# request.
+file(READ ${PROJECT_SOURCE_DIR}/web/index.html page_html)
+file(READ ${PROJECT_SOURCE_DIR}/web/page.css page_style)
+set(page_style_link "<link rel=\"stylesheet\" href=\"page.css\">")
+string(FIND "${page_html}" "${page_style_link}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "web/index.html has no ${page_style_link} to put web/page.css in")
+endif()
+string(REPLACE "${page_style_link}" "<style>\n${page_style}</style>" page_html "${page_html}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.css)
+file(WRITE ${PROJECT_BINARY_DIR}/web/index.html.new "${page_html}")
+file(COPY_FILE ${PROJECT_BINARY_DIR}/web/index.html.new ${PROJECT_BINARY_DIR}/web/index.html ONLY_IF_DIFFERENT)
+file(REMOVE ${PROJECT_BINARY_DIR}/web/index.html.new ${PROJECT_BINARY_DIR}/web/page.css)

@@ -88,13 +88,13 @@ for (const [name, device] of [['desktop', DESKTOP], ['phone', PHONE]]) {
   });
 }
 
-test('the load asks only for the page, its style, its script and the wasm, which starts from the head', async () => {
+test('the load asks only for the page (its style inside), its script and the wasm, which starts from the head', async () => {
   const page = await newPage();
   const asked = [];
   page.on('request', (request) => asked.push(new URL(request.url()).pathname));
   await page.goto(pageUrl());
   await untilScreen(page, 'is', PROMPT);
-  assert.deepEqual(asked.sort(), ['/', '/page.css', '/rovnice.js', '/rovnice.wasm']);
+  assert.deepEqual(asked.sort(), ['/', '/rovnice.js', '/rovnice.wasm']);
   // A headless browser asks for no favicon.ico; a browser with a window would,
   // unless the page has an icon that needs no request.
   assert.match(await page.getAttribute('link[rel="icon"]', 'href'), /^data:/);
