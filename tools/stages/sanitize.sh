@@ -15,7 +15,7 @@ require_build "${CXX:-c++} cannot link with -fsanitize=address,undefined (its li
 # GCC's flow analysis gives false "may be used uninitialized" alarms inside the
 # standard library once the sanitizers instrument it, so that one warning is off here.
 # -O1 and line tables (-g1) are what a sanitizer report needs (each frame's file and
-# line), and build in two thirds of the time of -O2 -g.
+# line), and build in about 60 % of the time of -O2 -g.
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVNICE_WERROR=ON -DROVNICE_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 cmake --build "$dir" -j"$jobs" --target rovnice platform_tests console_tests errors_tests app_tests \
