@@ -57,6 +57,12 @@ export async function newPage(device = DESKTOP) {
   return page;
 }
 
+// The errors and failed requests recorded so far, which the test then expects
+// rather than the check after it.
+export function takeProblems() {
+  return problems.splice(0);
+}
+
 export function pageUrl() {
   return server.url;
 }

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { DESKTOP, NARROW_PHONE, PHONE, PROMPT, accessibilityViolations, newPage, openPage, overflow, pageUrl,
-  press, screenshot, shown, untilEnded, untilScreen, usePageServer } from './page-session.mjs';
+  press, screenshot, shown, takeProblems, untilEnded, untilScreen, usePageServer } from './page-session.mjs';
 
 usePageServer();
 
@@ -85,6 +85,30 @@ for (const [name, device] of [['desktop', DESKTOP], ['phone', PHONE]]) {
     await untilEnded(page);
     assert.deepEqual(await accessibilityViolations(page), [], 'after a failure report');
     await screenshot(page, `page-${name}.png`);
+  });
+}
+
+// A program that cannot come or cannot be compiled: the page says why, in words,
+// and offers another try.
+const BROKEN_LOADS = [
+  { what: 'missing', answer: { status: 404, body: '' }, problems: [/^404 for .*\/rovnice\.wasm$/],
+    says: /^The program could not be loaded: rovnice\.wasm: 404 Not Found\./ },
+  { what: 'not wasm', answer: { status: 200, contentType: 'application/wasm', body: 'not a program' }, problems: [],
+    says: /^The program could not be loaded: .*WebAssembly\.Module\(\)/ },
+];
+
+for (const { what, answer, problems, says } of BROKEN_LOADS) {
+  test(`a program that cannot load (${what}): the status says why`, async () => {
+    const page = await newPage();
+    await page.route('**/rovnice.wasm', (route) => route.fulfill(answer));
+    await page.goto(pageUrl());
+    const ended = await untilEnded(page);
+    assert.match(ended.state, says);
+    assert.equal(ended.screen, '');
+    assert.equal(ended.exitCode, '–');
+    const seen = takeProblems();
+    assert.equal(seen.length, problems.length, seen.join(', '));
+    problems.forEach((problem, at) => assert.match(seen[at], problem));
   });
 }
 
