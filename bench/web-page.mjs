@@ -5,7 +5,10 @@
 // turn (which goes first alternates), each in a fresh browser context with an empty
 // cache. Prints both medians of the time from the start of the navigation to the
 // prompt, the median of the per-pair ratios (steadier than a ratio of medians on a
-// busy machine) and the bytes transferred (gzip, with HTTP headers).
+// busy machine) and the bytes transferred (gzip, with HTTP headers). The prompt
+// counts as there when its text is in the page (what a screen reader hears), and
+// again when the browser has first shown the console with text in it (element
+// timing's render time).
 //   node bench/web-page.mjs [PAIRS] [--slow]    (after the build-wasm build)
 // --slow: over an emulated slow connection (1.6 Mbit/s down, 750 kbit/s up, 562.5 ms
 // round trip, about DevTools' "Fast 3G") instead of the bare loopback.
@@ -35,7 +38,7 @@ int main() { WriteToPage("${PROMPT}"); }
 `);
   writeFileSync(path.join(folder, 'index.html'), `<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>floor</title><link rel="icon" href="data:,"></head>
-<body><pre id="screen-text"></pre>
+<body><pre id="screen-text" elementtiming="prompt"></pre>
 <script src="floor.js"></script>
 <script>createRovnice({ writeConsole: (stream, text) => { document.getElementById('screen-text').textContent += text; } });</script>
 </body></html>
@@ -46,7 +49,8 @@ int main() { WriteToPage("${PROMPT}"); }
 }
 
 // One load in a fresh context: transferred bytes and milliseconds from the start of
-// the navigation to the moment the prompt is in the page.
+// the navigation to the moment the prompt is in the page, and to the moment it is
+// first shown.
 async function load(browser, url) {
   const context = await browser.newContext();
   const page = await context.newPage();
@@ -59,20 +63,31 @@ async function load(browser, url) {
   // The page says when the prompt came on its console: waiting for it with
   // waitForFunction would put Playwright's own script into the page, and its run
   // into the load being measured.
+  // The page's console text is in a block of its own (#screen), which element
+  // timing must know of before the text comes; the floor's is the <pre> itself.
   await page.addInitScript((prompt) => {
+    new PerformanceObserver((entries) => {
+      const shown = entries.getEntries().find((entry) => entry.identifier === 'prompt');
+      if (shown) console.debug(`prompt shown at ${shown.renderTime}`);
+    }).observe({ type: 'element', buffered: true });
     new MutationObserver((changes, observer) => {
+      document.getElementById('screen')?.setAttribute('elementtiming', 'prompt');
       if (document.getElementById('screen-text')?.textContent === prompt) {
         console.debug(`prompt at ${performance.now()}`);
         observer.disconnect();
       }
     }).observe(document, { subtree: true, childList: true, characterData: true });
   }, PROMPT);
-  const prompted = page.waitForEvent('console', { predicate: (message) => message.text().startsWith('prompt at '),
-                                                  timeout: 60000 });
+  const timeOf = (what) => page.waitForEvent('console', { predicate: (message) => message.text().startsWith(what),
+                                                          timeout: 60000 })
+    .then((message) => Number(message.text().slice(what.length)));
+  const [prompted, shown] = [timeOf('prompt at '), timeOf('prompt shown at ')];
   await page.goto(url, { waitUntil: 'commit' });
-  const toPrompt = Number((await prompted).text().slice('prompt at '.length));
+  const [toPrompt, toShown] = [await prompted, await shown];
   await context.close();
-  return { transferred, toPrompt };
+  // Element timing reports a block's first text only: when the page shows its line
+  // (the caret) before the program has written, the prompt's own showing is not seen.
+  return { transferred, toPrompt, toShown: toShown < toPrompt ? NaN : toShown };
 }
 
 function median(values) {
@@ -93,17 +108,24 @@ try {
       results[which].push(await load(browser, which === 'page' ? pageServer.url : floorServer.url));
     }
   }
-  const times = (which) => results[which].map((result) => result.toPrompt);
-  const ratios = results.page.map((result, pair) => result.toPrompt / results.floor[pair].toPrompt);
   const ms = (value) => `${value.toFixed(0)} ms`;
   console.log(`${slow ? 'slow connection' : 'loopback'}, ${pairs} pairs; floor built with ${floor.settings.join(' ')}`);
-  for (const which of ['page', 'floor']) {
-    console.log(`${which}: load to prompt median ${ms(median(times(which)))} ` +
-                `(${ms(Math.min(...times(which)))}-${ms(Math.max(...times(which)))}), ` +
-                `${results[which][0].transferred} bytes transferred`);
+  for (const [key, what] of [['toPrompt', 'load to prompt'], ['toShown', 'load to prompt shown']]) {
+    const times = (which) => results[which].map((result) => result[key]).filter(Number.isFinite);
+    const unseen = results.page.filter((result) => !Number.isFinite(result[key])).length;
+    if (unseen > 0) {
+      console.log(`${what}: not measured in ${unseen} of ${pairs} page loads (the console showed its line first)`);
+      if (unseen === pairs) continue;
+    }
+    for (const which of ['page', 'floor']) {
+      console.log(`${which}: ${what} median ${ms(median(times(which)))} ` +
+                  `(${ms(Math.min(...times(which)))}-${ms(Math.max(...times(which)))})`);
+    }
+    const ratios = results.page.map((result, pair) => result[key] / results.floor[pair][key]).filter(Number.isFinite);
+    console.log(`page / floor, ${what}: median of per-pair ratios ${median(ratios).toFixed(3)} ` +
+                `(${Math.min(...ratios).toFixed(2)}-${Math.max(...ratios).toFixed(2)})`);
   }
-  console.log(`page / floor: median of per-pair ratios ${median(ratios).toFixed(3)} ` +
-              `(${Math.min(...ratios).toFixed(2)}-${Math.max(...ratios).toFixed(2)})`);
+  for (const which of ['page', 'floor']) console.log(`${which}: ${results[which][0].transferred} bytes transferred`);
 } finally {
   await browser.close();
   pageServer.close();
