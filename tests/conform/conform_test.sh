@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# conform_test.sh TOOL PROGRAM: rovnice-conform against rovnice itself passes
-# everything; against small wrong programs it reports exactly their differences
-# and exits 1; bad input to the tool itself stops it with exit status 2 and a
-# clear message; the JUnit report parses and its counts match the summary.
+# conform_test.sh TOOL PROGRAM CASES [EMULATOR]: rovnice-conform against rovnice
+# itself passes everything; against small wrong programs it reports exactly their
+# differences and exits 1; bad input to the tool itself stops it with exit status 2
+# and a clear message; the JUnit report parses and its counts match the summary.
+# EMULATOR (words, may be empty) starts the tool and rovnice where this machine
+# cannot run them itself (qemu-aarch64); the wrong programs are shell scripts.
 set -euo pipefail
-tool=$1 program=$2
-cases_dir=$(dirname "$0")/../e2e
+tool=$1 program=$2 cases_dir=$3
+read -r -a emulator <<<"${4:-}"
+rovnice=("${emulator[@]}" "$program")  # the words that start rovnice
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { echo "FAILED: $1"; sed 's/^/  | /' "$work/out"; failed=1; }
@@ -14,7 +17,7 @@ fail() { echo "FAILED: $1"; sed 's/^/  | /' "$work/out"; failed=1; }
 run() {
   local want=$1 got=0
   shift
-  "$tool" "$@" >"$work/out" 2>&1 || got=$?
+  "${emulator[@]}" "$tool" "$@" >"$work/out" 2>&1 || got=$?
   [ "$got" = "$want" ] || fail "rovnice-conform $* exited with $got, not $want"
 }
 has() { grep -qF -- "$1" "$work/out" || fail "the report lacks: $1"; }
@@ -34,10 +37,10 @@ junit_matches() {
 }
 
 # rovnice itself: every case passes, some on two threads at once.
-run 0 --jobs 2 --junit "$work/self.xml" -- "$program"
+run 0 --jobs 2 --junit "$work/self.xml" -- "${rovnice[@]}"
 has " 0 differed, "
 junit_matches "$work/self.xml"
-run 0 --random 40 --reference "$program" -- "$program"
+run 0 --random 40 --reference "${rovnice[*]}" -- "${rovnice[@]}"
 has "40 checks: 40 passed, 0 differed, 0 skipped"
 
 # The wrong programs, each against two cases: the same answer to "2 4".
@@ -83,15 +86,15 @@ run 1 --cases "$work/cases" -- "$work/exits-three"
 has "the program ended with exit code 3, expected exit code 0"
 lacks "standard output differs"
 
-run 1 --random 5 --reference "$program" -- "$work/lf-only"
+run 1 --random 5 --reference "${rovnice[*]}" -- "$work/lf-only"
 has "5 checks: 0 passed, 5 differed"
 
 # A Windows start that ended at once with exit code 1 and nothing written runs once
 # more, on windows only: the first start of each state file fails so.
 wrong fails-once 'state=$1; shift; [ -e "$state" ] || { : > "$state"; exit 1; }; exec "$@"'
-run 0 --random 3 --reference "$program" --platform windows -- "$work/fails-once" "$work/state1" "$program"
+run 0 --random 3 --reference "${rovnice[*]}" --platform windows -- "$work/fails-once" "$work/state1" "${rovnice[@]}"
 [ "$(grep -c '^retried: ' "$work/out")" = 1 ] || fail "the failed Windows start was not retried once"
-run 1 --random 3 --reference "$program" -- "$work/fails-once" "$work/state2" "$program"
+run 1 --random 3 --reference "${rovnice[*]}" -- "$work/fails-once" "$work/state2" "${rovnice[@]}"
 lacks "retried: "
 
 # Bad input to the tool: exit status 2 and a message that says what is wrong.
@@ -101,12 +104,12 @@ run 2 --cases "$work/cases" -- "$work/no-such-program"
 has "cannot start the program $work/no-such-program: no such file"
 run 2 --cases "$work/cases" -- no-such-program-on-path
 has "not found on PATH"
-run 2 --cases "$work/empty" -- "$program"
+run 2 --cases "$work/empty" -- "${rovnice[@]}"
 has "no cases in $work/empty"
-run 2 --frobnicate -- "$program"
+run 2 --frobnicate -- "${rovnice[@]}"
 has 'unknown option "--frobnicate"'
 printf 'case broken\nstdin-from: pipe\nstdout-to: nowhere\n' >"$work/cases/broken.cases"
-run 2 --cases "$work/cases" -- "$program"
+run 2 --cases "$work/cases" -- "${rovnice[@]}"
 has 'broken.cases:3: stdout-to "nowhere" is none of'
 
 [ "$failed" = 0 ] && echo "rovnice-conform: rovnice passes, the wrong programs and bad input are reported"

@@ -2,8 +2,8 @@
 # references_test.sh SOURCE_DIR: what the documents point at is there. Every stage in
 # tools/stages has its row in docs/testing.md's table of stages, and every file or
 # folder of the tree that the documents name (README.md, docs/*.md,
-# tests/e2e/README.md, the comments of the case files) and every local link of theirs
-# exists. A name with a wildcard must match something; one in capitals (NAME, FILE)
+# tests/e2e/README.md, conform/cases/README.md, the comments of the case files) and
+# every local link of theirs exists. A name with a wildcard must match something; one in capitals (NAME, FILE)
 # stands for any.
 set -euo pipefail
 root=$1
@@ -25,7 +25,7 @@ exists() {
 }
 
 # The tree's own top folders: a word that starts with one of them names a path.
-tops='src|tests|tools|docs|cmake|bench|fuzz|web|resources|\.ci'
+tops='src|conform|tests|tools|docs|cmake|bench|fuzz|web|resources|\.ci'
 check_names() {  # check_names DOCUMENT [TEXT]: the paths in its text (TEXT: a file of it)
   local document=$1 text=${2:-$1} path
   while IFS= read -r path; do
@@ -55,14 +55,14 @@ check_links() {  # check_links DOCUMENT: its Markdown links to local files
   done < <(grep -oE '\]\([^):]*\)' "$document" | sed -E 's/^\]\(//; s/\)$//')
 }
 
-for document in README.md docs/*.md tests/e2e/README.md; do
+for document in README.md docs/*.md tests/e2e/README.md conform/cases/README.md; do
   check_names "$document"
   check_links "$document"
 done
 # The comments of the case files and the platform values.
 comments=$(mktemp)
 trap 'rm -f "$comments"' EXIT
-for file in tests/e2e/*.cases tests/e2e/platform.values; do
+for file in conform/cases/*.cases conform/cases/platform.values; do
   grep '^#' "$file" >"$comments" || continue
   check_names "$file" "$comments"
 done

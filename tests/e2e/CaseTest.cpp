@@ -4,12 +4,12 @@
 
 #include "ByteText.h"
 
-namespace rovnice::testing {
+namespace rovnice::conform {
 
 void CaseTest::TestBody() {
-  const Outcome outcome = RunAndCompare(case_, settings_, variant_ ? &*variant_ : nullptr);
+  const Outcome outcome = RunAndCompare(*check_.c, settings_, check_.variant ? &*check_.variant : nullptr);
   if (outcome.skipped) GTEST_SKIP() << *outcome.skipped;
-  if (outcome.retried) std::cout << "retried: " << outcome.where << ": ended with exit code 1 before writing anything\n";
+  if (outcome.retried) std::cout << RetryNote(outcome) << "\n";
   for (const std::string& problem : outcome.problems) ADD_FAILURE() << outcome.where << ": " << problem;
   for (const std::string& difference : outcome.differences) ADD_FAILURE() << outcome.where << ": " << difference;
   // The emulator's own lines are not the program's, but they tell why a start failed.
@@ -19,4 +19,4 @@ void CaseTest::TestBody() {
   }
 }
 
-}  // namespace rovnice::testing
+}  // namespace rovnice::conform

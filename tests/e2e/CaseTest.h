@@ -1,24 +1,21 @@
 #pragma once
-// One registered GoogleTest test per case (or per case and variant): runs it
-// through RunAndCompare and reports each problem and difference as a failure.
-#include <optional>
-
+// One registered GoogleTest test per check of the core (a case, or a case under a
+// variant): runs it through RunAndCompare and reports each problem and difference
+// as a failure.
 #include <gtest/gtest.h>
 
-#include "CaseCheck.h"
+#include "Checks.h"
 
-namespace rovnice::testing {
+namespace rovnice::conform {
 
 class CaseTest : public ::testing::Test {
  public:
-  CaseTest(const Case& c, const Settings& settings, std::optional<Variant> variant = std::nullopt)
-      : case_(c), settings_(settings), variant_(std::move(variant)) {}
+  CaseTest(const Check& check, const Settings& settings) : check_(check), settings_(settings) {}
   void TestBody() override;
 
  private:
-  const Case& case_;
+  const Check& check_;
   const Settings& settings_;
-  std::optional<Variant> variant_;
 };
 
-}  // namespace rovnice::testing
+}  // namespace rovnice::conform

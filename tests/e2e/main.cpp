@@ -6,8 +6,9 @@
 //   ROVNICE_PLATFORM   linux (default), windows or wasm: picks per-platform values and cases;
 //                      on windows a start that ends with exit code 1 before writing
 //                      anything (Wine does so now and then) runs once more
-//   ROVNICE_E2E_CASES  the folder of *.cases and platform.values; default: the source folder
-//   ROVNICE_E2E_TIMEOUT  seconds a run may take before it is killed and fails (default 10)
+//   ROVNICE_E2E_CASES  the folder of *.cases and platform.values; default: conform/cases
+//   ROVNICE_E2E_TIMEOUT  seconds a run may take before it is killed and fails (default:
+//                      the kit's, conform/core/Defaults.h)
 //   ROVNICE_STDERR_NOISE  lines of standard error that start with this text are the
 //                      emulator's own ("wine: " under Wine) and are dropped before comparing
 //   ROVNICE_WINDOWS_PARENT  the Windows parent launcher of tests/windows, with its
@@ -24,13 +25,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "CaseFolder.h"
 #include "CaseTest.h"
+#include "Words.h"
 
 #ifndef ROVNICE_E2E_CASE_DIR
 #error "ROVNICE_E2E_CASE_DIR must name the folder of the case files"
@@ -39,21 +40,13 @@
 #error "ROVNICE_E2E_DEFAULT_COMMAND must name the program under test"
 #endif
 
-namespace {
+using namespace rovnice::conform;
 
-using rovnice::testing::Case;
-using rovnice::testing::Settings;
+namespace {
 
 std::string Environment(const char* name, const std::string& fallback) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0' ? std::string(value) : fallback;
-}
-
-std::vector<std::string> SplitWords(const std::string& text) {
-  std::vector<std::string> words;
-  std::istringstream stream(text);
-  for (std::string word; stream >> word;) words.push_back(word);
-  return words;
 }
 
 // A file that cannot be read still shows up, as one failing test.
@@ -82,22 +75,6 @@ bool TakeFlag(int& argc, char** argv, std::string_view flag) {
   return false;
 }
 
-void RegisterCase(const Case& c, const Settings& settings) {
-  ::testing::RegisterTest(c.suite.c_str(), c.name.c_str(), nullptr, nullptr, c.file.c_str(), c.line,
-                          [&c, &settings]() -> ::testing::Test* { return new rovnice::testing::CaseTest(c, settings); });
-}
-
-void RegisterVariants(const Case& c, const Settings& settings) {
-  if (!rovnice::testing::TakesVariants(c) || !c.RunsOn(settings.platform)) return;
-  for (const rovnice::testing::Variant& variant : rovnice::testing::InvariantSetUps()) {
-    const std::string name = c.suite + "__" + c.name;
-    ::testing::RegisterTest(variant.name.c_str(), name.c_str(), nullptr, nullptr, c.file.c_str(), c.line,
-                            [&c, &settings, variant]() -> ::testing::Test* {
-                              return new rovnice::testing::CaseTest(c, settings, variant);
-                            });
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,22 +86,20 @@ int main(int argc, char** argv) {
   static Settings settings;
   settings.command = SplitWords(Environment("ROVNICE_COMMAND", ROVNICE_E2E_DEFAULT_COMMAND));
   settings.platform = Environment("ROVNICE_PLATFORM", "linux");
-  settings.timeoutSeconds = std::atoi(Environment("ROVNICE_E2E_TIMEOUT", "10").c_str());
-  if (settings.timeoutSeconds <= 0) settings.timeoutSeconds = 10;
+  const int timeout = std::atoi(Environment("ROVNICE_E2E_TIMEOUT", "0").c_str());
+  if (timeout > 0) settings.timeout = std::chrono::seconds(timeout);
   settings.stderrNoise = Environment("ROVNICE_STDERR_NOISE", "");
-  settings.windowsParent =
-      SplitWords(Environment("ROVNICE_WINDOWS_PARENT", ""));
+  settings.windowsParent = SplitWords(Environment("ROVNICE_WINDOWS_PARENT", ""));
 
-  static rovnice::testing::CaseFolder folder =
-      rovnice::testing::LoadCaseFolder(Environment("ROVNICE_E2E_CASES", ROVNICE_E2E_CASE_DIR));
+  static CaseFolder folder = LoadCaseFolder(Environment("ROVNICE_E2E_CASES", ROVNICE_E2E_CASE_DIR));
   settings.values = folder.values;
-  for (const rovnice::testing::BrokenFile& broken : folder.broken) RegisterBrokenFile(broken.suite, broken.message);
-  for (const Case& c : folder.cases) {
-    if (variants) {
-      RegisterVariants(c, settings);
-    } else {
-      RegisterCase(c, settings);
-    }
+  for (const BrokenFile& broken : folder.broken) RegisterBrokenFile(broken.suite, broken.message);
+  std::vector<const Case*> cases;
+  for (const Case& c : folder.cases) cases.push_back(&c);
+  static const std::vector<Check> checks = variants ? VariantChecks(cases, settings.platform) : CaseChecks(cases);
+  for (const Check& check : checks) {
+    ::testing::RegisterTest(check.group.c_str(), check.test.c_str(), nullptr, nullptr, check.c->file.c_str(),
+                            check.c->line, [&check]() -> ::testing::Test* { return new CaseTest(check, settings); });
   }
   return RUN_ALL_TESTS();
 }

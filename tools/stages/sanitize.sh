@@ -19,10 +19,10 @@ require_build "${CXX:-c++} cannot link with -fsanitize=address,undefined (its li
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVNICE_WERROR=ON -DROVNICE_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 cmake --build "$dir" -j"$jobs" --target rovnice platform_tests console_tests errors_tests app_tests \
-  rovnice_e2e rovnice_e2e_case_file_test rovnice-conform
+  rovnice_e2e rovnice_conform_core_tests rovnice-conform
 
 # A report stops the process with a nonzero code; leaks are reported at exit.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Two tests a core, as in the native stage: the end-to-end cases mostly wait.
-ctest --test-dir "$dir" --output-on-failure -j"$((jobs * 2))" -L '^(unit|e2e)$'
+ctest --test-dir "$dir" --output-on-failure -j"$((jobs * 2))" -L '^(unit|e2e|conform)$'

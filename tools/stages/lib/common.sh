@@ -62,8 +62,8 @@ count_tests() {
 
 # run_cases LABEL [RUNNER ARGUMENTS...]: the end-to-end runner against ROVNICE_COMMAND
 # in SHARDS runners at once; their logs, then one count, and the starts that the
-# runner tried again (Wine's, see tests/e2e/CaseTest.h). Two runners a core unless
-# SHARDS says otherwise: many cases spend their time waiting (input sent late, a
+# runner tried again (Wine's: WineEndedTheStart and RetryNote in
+# conform/core/CaseCheck.h). Two runners a core unless SHARDS says otherwise: many cases spend their time waiting (input sent late, a
 # pause, the end of a pipe), so one runner leaves the cores idle.
 run_cases() {
   local label=$1 runner=${ROVNICE_E2E_RUNNER:-$PWD/build/tests/e2e/rovnice_e2e}
@@ -88,7 +88,7 @@ run_cases() {
 # file). Every end-to-end case, then the same cases under every handle variant
 # (rovnice_e2e --variants), the failure report's exact offset where the program is a
 # machine-code file, and DIALOGUES random dialogues against the native program.
-# PLATFORM picks the values and cases of tests/e2e/platform.values. The caller may
+# PLATFORM picks the values and cases of conform/cases/platform.values. The caller may
 # set the runner's ROVNICE_E2E_TIMEOUT (30 s here), ROVNICE_WINDOWS_PARENT and
 # ROVNICE_STDERR_NOISE, SHARDS, and NO_VARIANTS (why the variants do not run).
 test_other_build() {

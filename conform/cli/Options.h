@@ -1,0 +1,44 @@
+#pragma once
+// The command line of rovnice-conform.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Defaults.h"
+
+namespace rovnice::conform {
+
+// A mistake on the command line; the message says what is wrong.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Options {
+  std::vector<std::string> command;  // COMMAND [ARGS...] after "--"
+  std::vector<std::string> wrapper;  // leading words put before COMMAND ("wine")
+  std::string platform = "linux";
+  std::optional<std::string> cases;  // the case folder; default: the one installed with the tool
+  bool variants = false;
+  std::optional<std::size_t> random;  // this many random dialogues instead of the cases
+  std::uint64_t seed = kDefaultSeed;
+  std::vector<std::string> reference;  // default: the rovnice beside the tool
+  std::optional<std::string> junit;
+  unsigned jobs = 1;
+  std::chrono::seconds timeout = kDefaultTimeout;
+  std::string stderrNoise;               // lines of stderr from an emulator, dropped
+  std::vector<std::string> windowsParent;  // the Windows parent launcher, with leading words
+  bool help = false;
+  bool version = false;
+};
+
+// Throws UsageError.
+Options ParseOptions(int argc, const char* const* argv);
+
+// The usage text, with the defaults filled in.
+std::string Usage();
+
+}  // namespace rovnice::conform

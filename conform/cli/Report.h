@@ -1,0 +1,43 @@
+#pragma once
+// What the tool tells a person: a progress line on a terminal, each difference
+// in full, and a summary.
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "CaseCheck.h"
+#include "Checks.h"
+
+namespace rovnice::conform {
+
+struct Tally {
+  std::size_t passed = 0;
+  std::size_t differed = 0;  // a timeout or a failed step counts too
+  std::size_t skipped = 0;
+};
+
+Tally Count(const std::vector<Outcome>& outcomes);
+
+// "[ 37/138] 1 differs" in place on a terminal; nothing when `to` is not one.
+class Progress {
+ public:
+  Progress(std::size_t total, bool onTerminal) : total_(total), onTerminal_(onTerminal) {}
+  void Done(bool differed);
+  void Clear();
+
+ private:
+  std::size_t total_;
+  bool onTerminal_;
+  std::size_t done_ = 0;
+  std::size_t differed_ = 0;
+};
+
+// A case that differs: its name, what it sends, each difference with its first
+// differing byte, and the exit codes.
+void WriteDifference(std::ostream& out, const Check& check, const Outcome& outcome);
+
+// passed, differed, skipped with each reason and how many it skipped.
+void WriteSummary(std::ostream& out, const std::vector<Check>& checks, const std::vector<Outcome>& outcomes);
+
+}  // namespace rovnice::conform

@@ -1,0 +1,319 @@
+#include "ProgramRun.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <optional>
+#include <stdexcept>
+
+#include "ByteText.h"
+#include "ChildStart.h"
+#include "WindowsConsole.h"
+
+namespace rovnice::conform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr std::size_t kMostCaptured = 64u * 1024u * 1024u;
+constexpr milliseconds kPollStep{5};
+constexpr milliseconds kDrainAfterExit{2000};  // for output a lingering helper process still holds
+
+// The runner's ends that one poll waits on; never more than the run holds.
+class PollSet {
+ public:
+  void Add(int fd, short events) {
+    if (count_ == fds_.size()) throw std::logic_error("more ends to poll than a run holds");
+    fds_[count_++] = {fd, events, 0};
+  }
+  bool Wait(milliseconds step) { return ::poll(fds_.data(), count_, static_cast<int>(step.count())) > 0; }
+
+ private:
+  std::array<pollfd, kRunnerEnds> fds_{};
+  nfds_t count_ = 0;
+};
+
+// Reads what is there; false once the descriptor has nothing more to give.
+bool ReadAvailable(const Fd& fd, std::string* into) {
+  char block[65536];
+  while (true) {
+    const ssize_t n = ::read(fd.get(), block, sizeof block);
+    if (n > 0) {
+      if (into != nullptr && into->size() < kMostCaptured) into->append(block, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return true;
+    return false;  // end of a pipe, or EIO from a terminal whose last user has gone
+  }
+}
+
+std::string DescribeStep(const Step& step) {
+  switch (step.kind) {
+    case Step::Kind::Send: return "send " + QuoteBytes(step.bytes);
+    case Step::Kind::Await: return "await " + QuoteBytes(step.bytes);
+    case Step::Kind::Quiet: return "quiet " + std::to_string(step.milliseconds);
+    case Step::Kind::Stop: return "stop";
+    case Step::Kind::Continue: return "continue";
+  }
+  return {};
+}
+
+ProgramHandles MakeHandles(const RunRequest& request) {
+  SetUpOptions options;
+  for (const Step& step : request.steps) options.storedInput += step.bytes;
+  options.drainAfter = request.drainAfter;
+  options.throughWindowsParent = request.throughWindowsParent;
+  ProgramHandles handles;
+  for (const SetUp* setUp : {request.input, request.output, request.error}) setUp->make(handles, options);
+  return handles;
+}
+
+// Watches one started program to its end: runs the input script, moves bytes both
+// ways, and kills the program at the deadline.
+class Supervision {
+ public:
+  Supervision(const RunRequest& request, ProgramHandles& handles, pid_t pid)
+      : request_(request), handles_(handles), pid_(pid) {
+    if (handles_.drainAfter) drainFrom_ = Clock::now() + *handles_.drainAfter;
+  }
+
+  RunResult Watch() {
+    Loop();
+    Finish();
+    return std::move(result_);
+  }
+
+ private:
+  const Fd& InputEnd() const { return handles_.inputOnTerminal ? handles_.terminal->master : handles_.inputWrite; }
+  bool OnConsole() const { return request_.windowsConsole && handles_.inputOnTerminal; }
+  bool ConsoleShowsOutput() const { return request_.windowsConsole && handles_.outputOnTerminal; }
+  bool TerminalOpen() const { return handles_.terminal && handles_.terminal->master.valid(); }
+
+  void EndInput() {
+    if (!handles_.inputOnTerminal) {
+      handles_.inputWrite.Close();  // a pipe, a FIFO or a socket
+    } else if (OnConsole()) {
+      Type(kConsoleEndOfInput);
+    } else {
+      // Ctrl+D hands over an unfinished line; a Ctrl+D at the start of a line is
+      // the end of input.
+      const bool lineOpen = !toSend_.empty() && toSend_.back() != '\n';
+      toSend_ += lineOpen ? "\x04\x04" : "\x04";
+    }
+    inputEnded_ = true;
+  }
+
+  // Queues bytes for standard input; at a console they are keys, which it echoes.
+  void Type(const std::string& bytes) {
+    if (!OnConsole()) {
+      toSend_ += bytes;
+      return;
+    }
+    const std::string keys = TypedAtConsole(bytes);
+    toSend_ += keys;
+    if (ConsoleShowsOutput()) echo_.Typed(keys, result_.stdoutBytes.size());
+  }
+
+  // Carries out one step; false while it has to wait.
+  bool Take(const Step& step, Clock::time_point now) {
+    switch (step.kind) {
+      case Step::Kind::Send:
+        Type(step.bytes);
+        return true;
+      case Step::Kind::Await:
+        return result_.stdoutBytes.find(step.bytes) != std::string::npos;
+      case Step::Kind::Stop:
+        Stop();
+        return true;
+      case Step::Kind::Continue:
+        ::kill(pid_, SIGCONT);
+        return true;
+      case Step::Kind::Quiet:
+        return StayedQuiet(step, now);
+    }
+    throw std::logic_error("a step kind the runner does not know");
+  }
+
+  bool StayedQuiet(const Step& step, Clock::time_point now) {
+    if (!quietEnd_) {
+      quietEnd_ = now + milliseconds(step.milliseconds);
+      quietMark_ = result_.stdoutBytes.size();
+    }
+    if (result_.stdoutBytes.size() > quietMark_) {
+      result_.problems.push_back(DescribeStep(step) + ": standard output received " +
+                                 QuoteBytes(result_.stdoutBytes.substr(quietMark_)));
+    } else if (now < *quietEnd_) {
+      return false;
+    }
+    quietEnd_.reset();
+    return true;
+  }
+
+  // Moves the input script forward as far as it can go now.
+  void Advance(Clock::time_point now) {
+    if (request_.input->flow != Flow::Live) return;
+    while (next_ < request_.steps.size() && sent_ == toSend_.size()) {
+      if (!Take(request_.steps[next_], now)) return;
+      ++next_;
+    }
+    if (next_ == request_.steps.size() && sent_ == toSend_.size() && request_.endInput && !inputEnded_) EndInput();
+  }
+
+  // Stops the program and waits until it has stopped (or ended), so that the steps
+  // after it see a stopped program. The wait leaves the status to be collected.
+  void Stop() {
+    ::kill(pid_, SIGSTOP);
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WSTOPPED | WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
+  }
+
+  void Loop() {
+    const Clock::time_point deadline = Clock::now() + request_.timeout;
+    std::optional<Clock::time_point> drainUntil;
+    while (true) {
+      const Clock::time_point now = Clock::now();
+      if (!drainUntil && ::waitpid(pid_, &status_, WNOHANG) == pid_) drainUntil = now + kDrainAfterExit;
+      if (handles_.outputFile.valid()) CollectFile();
+      if (!drainUntil) Advance(now);
+      const bool reading = handles_.outputRead.valid() || handles_.errorRead.valid() || TerminalOpen();
+      if (drainUntil && (!reading || now >= *drainUntil)) return;
+      if (!drainUntil && now >= deadline) {
+        ::kill(-pid_, SIGKILL);
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status_, 0);
+        result_.timedOut = true;
+        return;
+      }
+      PollOnce();
+    }
+  }
+
+  void PollOnce() {
+    PollSet polled;
+    const bool sending = InputEnd().valid() && sent_ < toSend_.size();
+    if (sending && !handles_.inputOnTerminal) polled.Add(handles_.inputWrite.get(), POLLOUT);
+    if (TerminalOpen()) {
+      polled.Add(handles_.terminal->master.get(), static_cast<short>(POLLIN | (sending ? POLLOUT : 0)));
+    }
+    if (Draining()) polled.Add(handles_.outputRead.get(), POLLIN);
+    if (handles_.errorRead.valid()) polled.Add(handles_.errorRead.get(), POLLIN);
+    if (!polled.Wait(kPollStep)) return;
+    if (sending) Send();
+    Collect();
+  }
+
+  void Send() {
+    const ssize_t n = ::write(InputEnd().get(), toSend_.data() + sent_, toSend_.size() - sent_);
+    if (n > 0) {
+      sent_ += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      // The program no longer reads: what it never took is simply not delivered.
+      sent_ = toSend_.size();
+      if (!handles_.inputOnTerminal) handles_.inputWrite.Close();
+    }
+  }
+
+  // A pipe that started full is read only from its drain time on.
+  bool Draining() const { return handles_.outputRead.valid() && (!drainFrom_ || Clock::now() >= *drainFrom_); }
+
+  void Collect() {
+    if (Draining()) {
+      std::string arrived;
+      if (!ReadAvailable(handles_.outputRead, &arrived)) handles_.outputRead.Close();
+      // The bytes that filled the pipe before the start come first; they are not the program's.
+      const std::size_t filler = std::min(handles_.fillerLeft, arrived.size());
+      handles_.fillerLeft -= filler;
+      result_.stdoutBytes.append(arrived, filler);
+    }
+    if (handles_.errorRead.valid() && !ReadAvailable(handles_.errorRead, &result_.stderrBytes)) {
+      handles_.errorRead.Close();
+    }
+    if (TerminalOpen()) {
+      std::string* into = nullptr;
+      if (handles_.outputOnTerminal) into = ConsoleShowsOutput() ? &screen_ : &result_.stdoutBytes;
+      if (!ReadAvailable(handles_.terminal->master, into)) handles_.terminal->master.Close();
+      if (ConsoleShowsOutput()) result_.stdoutBytes = echo_.ProgramBytes(screen_);
+    }
+  }
+
+  // What the program has written to its file so far, so that a quiet step sees it.
+  void CollectFile() {
+    char block[65536];
+    while (true) {
+      const auto offset = static_cast<off_t>(result_.stdoutBytes.size());
+      const ssize_t n = ::pread(handles_.outputFile.get(), block, sizeof block, offset);
+      if (n <= 0) return;
+      result_.stdoutBytes.append(block, static_cast<std::size_t>(n));
+    }
+  }
+
+  void Finish() {
+    if (handles_.outputFile.valid()) CollectFile();
+    if (result_.timedOut) {
+      result_.problems.push_back("timed out: killed after " + std::to_string(request_.timeout.count()) + " ms without ending");
+    } else if (WIFEXITED(status_)) {
+      result_.exited = true;
+      result_.exitCode = WEXITSTATUS(status_);
+    } else if (WIFSIGNALED(status_)) {
+      result_.signal = WTERMSIG(status_);
+    }
+    for (std::size_t i = next_; i < request_.steps.size(); ++i) {
+      const Step& step = request_.steps[i];
+      if (step.kind == Step::Kind::Send) continue;
+      // Output read after the program ended may still show what an await waits for.
+      if (step.kind == Step::Kind::Await && result_.stdoutBytes.find(step.bytes) != std::string::npos) continue;
+      result_.problems.push_back(DescribeStep(step) + ": not completed; the program " +
+                                 (result_.timedOut ? "hung" : "ended") + " first");
+    }
+  }
+
+  const RunRequest& request_;
+  ProgramHandles& handles_;
+  const pid_t pid_;
+  RunResult result_;
+  int status_ = 0;
+  std::optional<Clock::time_point> drainFrom_;
+  std::string screen_;  // all the terminal received, when it is a Windows console
+  ConsoleEcho echo_;
+  // The input script: bytes queued and sent so far, the next step, a quiet step's window.
+  std::string toSend_;
+  std::size_t sent_ = 0;
+  std::size_t next_ = 0;
+  bool inputEnded_ = false;
+  std::optional<Clock::time_point> quietEnd_;
+  std::size_t quietMark_ = 0;
+};
+
+}  // namespace
+
+RunResult RunWithSetUps(const RunRequest& request) {
+  RunResult result;
+  if (request.command.empty()) {
+    result.problems.push_back("no program to run");
+    return result;
+  }
+  try {
+    ProgramHandles handles = MakeHandles(request);
+    std::string failure;
+    const pid_t pid = StartChild(request.command, handles, failure);
+    if (pid < 0) {
+      result.notStarted = true;
+      result.problems.push_back(failure);
+      return result;
+    }
+    return Supervision(request, handles, pid).Watch();
+  } catch (const std::exception& error) {
+    result.problems.push_back(std::string("setting up the run failed: ") + error.what());
+    return result;
+  }
+}
+
+}  // namespace rovnice::conform
