@@ -65,9 +65,18 @@ std::string DescribeStep(const Step& step) {
   return {};
 }
 
+// Every byte the script sends, for input stored in full before the start.
+std::string StoredInput(const RunRequest& request) {
+  std::string bytes;
+  for (const Step& step : request.steps) {
+    if (step.kind == Step::Kind::Send) bytes += step.bytes;
+  }
+  return bytes;
+}
+
 ProgramHandles MakeHandles(const RunRequest& request) {
   SetUpOptions options;
-  for (const Step& step : request.steps) options.storedInput += step.bytes;
+  options.storedInput = StoredInput(request);
   options.drainAfter = request.drainAfter;
   options.throughWindowsParent = request.throughWindowsParent;
   ProgramHandles handles;
@@ -82,6 +91,7 @@ class Supervision {
   Supervision(const RunRequest& request, ProgramHandles& handles, pid_t pid)
       : request_(request), handles_(handles), pid_(pid) {
     if (handles_.drainAfter) drainFrom_ = Clock::now() + *handles_.drainAfter;
+    if (request_.input->flow == Flow::Stored) result_.sent = StoredInput(request_);
   }
 
   RunResult Watch() {
@@ -126,6 +136,7 @@ class Supervision {
     switch (step.kind) {
       case Step::Kind::Send:
         Type(step.bytes);
+        result_.sent += step.bytes;
         return true;
       case Step::Kind::Await:
         return result_.stdoutBytes.find(step.bytes) != std::string::npos;

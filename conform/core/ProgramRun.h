@@ -29,6 +29,7 @@ struct RunRequest {
 };
 
 struct RunResult {
+  std::string sent;         // the bytes of the script's sends that were carried out
   std::string stdoutBytes;  // from a pipe, a file or the terminal
   std::string stderrBytes;
   bool exited = false;      // ended by exit (then exitCode) ...
