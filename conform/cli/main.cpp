@@ -13,6 +13,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "ByteText.h"
 #include "CaseFolder.h"
 #include "Checks.h"
 #include "JUnit.h"
@@ -79,7 +80,6 @@ conform::Settings MakeSettings(const conform::Options& options) {
   conform::Settings settings;
   settings.command = options.wrapper;
   settings.command.insert(settings.command.end(), options.command.begin(), options.command.end());
-  settings.platform = options.platform;
   settings.timeout = options.timeout;
   settings.stderrNoise = options.stderrNoise;
   settings.windowsParent = options.windowsParent;
@@ -88,8 +88,18 @@ conform::Settings MakeSettings(const conform::Options& options) {
   return settings;
 }
 
+// The platform named by --platform, from the folder's platform.values.
+conform::Platform ChosenPlatform(const conform::PlatformValues& values, const std::string& name) {
+  try {
+    return conform::FindPlatform(values, name);
+  } catch (const conform::CaseFileError& error) {
+    throw CannotCheck(std::string("--platform: ") + error.what());
+  }
+}
+
 // The cases of the folder; every broken file is reported, and then nothing runs.
-std::deque<conform::Case> LoadCases(const fs::path& folder, conform::Settings& settings) {
+std::deque<conform::Case> LoadCases(const fs::path& folder, const conform::Options& options,
+                                    conform::Settings& settings) {
   if (!fs::is_directory(folder)) throw CannotCheck("no case folder " + folder.string());
   const auto isCaseFile = [](const fs::directory_entry& entry) { return entry.path().extension() == ".cases"; };
   if (std::none_of(fs::directory_iterator(folder), fs::directory_iterator(), isCaseFile)) {
@@ -99,11 +109,18 @@ std::deque<conform::Case> LoadCases(const fs::path& folder, conform::Settings& s
   for (const conform::BrokenFile& broken : loaded.broken) std::cerr << "rovnice-conform: " << broken.message << "\n";
   if (!loaded.broken.empty()) throw CannotCheck("the case files above have mistakes");
   if (loaded.cases.empty()) throw CannotCheck("no cases in " + folder.string() + " (files named *.cases)");
-  settings.values = std::move(loaded.values);
+  settings.platform = ChosenPlatform(loaded.values, options.platform);
   return std::move(loaded.cases);
 }
 
-std::deque<conform::Case> MakeDialogues(const conform::Options& options, const fs::path& toolFolder) {
+// Random dialogues take only the platform from the installed case folder.
+std::deque<conform::Case> MakeDialogues(const conform::Options& options, const fs::path& toolFolder,
+                                        conform::Settings& settings) {
+  try {
+    settings.platform = ChosenPlatform(conform::LoadPlatformValues(DefaultCases(toolFolder)), options.platform);
+  } catch (const conform::CaseFileError& error) {
+    throw CannotCheck(error.what());
+  }
   std::vector<std::string> reference = options.reference;
   if (reference.empty()) reference = {(toolFolder / "rovnice").string()};
   RequireStartable(reference.front(), "reference");
@@ -118,8 +135,8 @@ std::deque<conform::Case> MakeDialogues(const conform::Options& options, const f
 int Check(const conform::Options& options, const fs::path& toolFolder) {
   conform::Settings settings = MakeSettings(options);
   const std::deque<conform::Case> cases =
-      options.random ? MakeDialogues(options, toolFolder)
-                     : LoadCases(options.cases ? fs::path(*options.cases) : DefaultCases(toolFolder), settings);
+      options.random ? MakeDialogues(options, toolFolder, settings)
+                     : LoadCases(options.cases ? fs::path(*options.cases) : DefaultCases(toolFolder), options, settings);
   std::vector<const conform::Case*> listed;
   for (const conform::Case& c : cases) listed.push_back(&c);
   std::vector<conform::Check> checks = conform::CaseChecks(listed);

@@ -1,7 +1,6 @@
 #pragma once
 // One end-to-end case: how the standard handles are set up, what is fed to the
 // program, and what it must write and return.
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,13 +58,5 @@ struct Case {
 
   bool RunsOn(const std::string& platform) const;
 };
-
-// Values that differ by platform, such as error numbers: name -> text, per platform.
-using PlatformValues = std::map<std::string, std::map<std::string, std::string>>;
-
-// Replaces every {NAME} (an upper-case letter, then upper-case letters, digits or
-// '_') with the platform's value; throws CaseFileError for a name without one.
-std::string FillPlaceholders(const std::string& text, const PlatformValues& values,
-                             const std::string& platform);
 
 }  // namespace rovnice::conform

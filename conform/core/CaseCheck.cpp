@@ -53,19 +53,20 @@ bool EndsAsExpected(const RunResult& result, const ExpectedEnd& end) {
 }
 
 std::optional<std::string> SkipReason(const Case& c, const Settings& settings, const RunRequest& request) {
-  if (!c.RunsOn(settings.platform)) return "this case does not run on " + settings.platform;
-  if (!c.windowsParent.empty() && settings.platform != "windows") return "only a Windows parent makes " + c.windowsParent;
+  const Platform& platform = settings.platform;
+  if (!c.RunsOn(platform.name)) return "this case does not run on " + platform.name;
+  if (!c.windowsParent.empty() && !platform.wine) return "only a Windows parent makes " + c.windowsParent;
   for (const SetUp* setUp : {request.input, request.output, request.error}) {
-    if (setUp->unavailableOn == settings.platform) {
-      return std::string(SetUpKey(setUp->stream)) + " " + std::string(setUp->name) + " on " + settings.platform +
-             ": " + std::string(setUp->why);
+    if (setUp->unavailableUnderWine && platform.wine) {
+      return std::string(SetUpKey(setUp->stream)) + " " + std::string(setUp->name) + " on " + platform.name + ": " +
+             std::string(setUp->why);
     }
   }
   // A Windows program is without a standard handle only when its parent starts it
   // so; a closed descriptor under Wine still gives it one.
   const std::string launcherSetUps = LauncherSetUps(c);
-  if (!launcherSetUps.empty() && settings.platform == "windows" && settings.windowsParent.empty()) {
-    return "the set-up " + launcherSetUps + " on windows needs the Windows parent launcher";
+  if (!launcherSetUps.empty() && platform.wine && settings.windowsParent.empty()) {
+    return "the set-up " + launcherSetUps + " on " + platform.name + " needs the Windows parent launcher";
   }
   return WhyEmulationCannotRun(c, settings.command, settings.platform);
 }
@@ -78,7 +79,7 @@ RunRequest MakeRequest(const Case& c, const Settings& settings, const Variant* v
   request.error = c.error;
   request.steps = c.steps;
   request.endInput = c.endInput;
-  request.windowsConsole = settings.platform == "windows";
+  request.windowsConsole = settings.platform.wine;
   request.timeout = c.timeoutSeconds ? std::chrono::seconds(*c.timeoutSeconds) : settings.timeout;
   if (c.drainAfterMilliseconds) request.drainAfter = std::chrono::milliseconds(*c.drainAfterMilliseconds);
   const std::string launcherSetUps = LauncherSetUps(c);
@@ -102,8 +103,8 @@ RunResult Run(const Case& c, const Settings& settings, RunRequest request, const
       return failed;
     }
     try {
-      // Wine shows a POSIX path as "Z:" and the path.
-      copy.emplace(request.command.back(), c.programName, c.programPathLength, settings.platform == "windows" ? 2 : 0);
+      copy.emplace(request.command.back(), c.programName, c.programPathLength,
+                 settings.platform.PathPrefixLength());
     } catch (const std::exception& error) {
       failed.problems.push_back(std::string("copying the program failed: ") + error.what());
       return failed;
@@ -111,7 +112,7 @@ RunResult Run(const Case& c, const Settings& settings, RunRequest request, const
     request.command.back() = copy->path().string();
   }
   RunResult result = RunWithSetUps(request);
-  retried = settings.platform == "windows" && WineEndedTheStart(result, expected);
+  retried = settings.platform.wine && WineEndedTheStart(result, expected);
   if (retried) result = RunWithSetUps(request);
   return result;
 }
@@ -143,7 +144,7 @@ void Compare(const RunResult& result, const Expectations& expected, Outcome& out
 }  // namespace
 
 Expectations ReadExpectations(const Case& c, const Settings& settings) {
-  auto fill = [&](const std::string& text) { return FillPlaceholders(text, settings.values, settings.platform); };
+  auto fill = [&](const std::string& text) { return FillPlaceholders(text, settings.platform); };
   Expectations expected;
   expected.end = c.expectedEndValue.empty() ? c.expectedEnd : ParseExpectedEnd(fill(c.expectedEndValue));
   expected.stdoutBytes = fill(c.expectedStdout);

@@ -11,14 +11,14 @@
 
 #include "Case.h"
 #include "Defaults.h"
+#include "Platform.h"
 #include "ProgramRun.h"
 
 namespace rovnice::conform {
 
 struct Settings {
   std::vector<std::string> command;  // the program under test, with leading words
-  std::string platform = "linux";    // selects per-platform values and cases
-  PlatformValues values;
+  Platform platform;  // selects per-platform values and cases
   std::chrono::seconds timeout = kDefaultTimeout;  // a case's own `timeout:` goes first
   std::string stderrNoise;  // lines of stderr starting with this are the emulator's, not the program's
   // The Windows parent launcher, with leading words: it starts the program with the

@@ -271,12 +271,6 @@ std::vector<Case> ParseCaseFile(const std::string& file, const std::string& suit
   return cases;
 }
 
-std::vector<std::string> PlatformNames(const PlatformValues& values) {
-  std::vector<std::string> names;
-  for (const auto& entry : values) names.push_back(entry.first);
-  return names;
-}
-
 PlatformValues ParsePlatformValues(const std::string& file, const std::string& text) {
   PlatformValues values;
   std::string platform;
@@ -291,7 +285,11 @@ PlatformValues ParsePlatformValues(const std::string& file, const std::string& t
       [&](const Entry& entry) {
         if (platform.empty()) throw CaseFileError("a value before the first \"platform NAME\"");
         CheckName(entry.key, "a value");
-        values[platform][entry.key] = ParseByteText(entry.value, Escapes::Bytes);
+        std::string value = ParseByteText(entry.value, Escapes::Bytes);
+        if (entry.key == kRunnerKey && value != "posix" && value != "wine") {
+          throw CaseFileError(std::string(kRunnerKey) + " is \"posix\" or \"wine\", not " + QuoteBytes(value));
+        }
+        values[platform][entry.key] = std::move(value);
       });
   return values;
 }

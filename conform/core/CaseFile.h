@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Case.h"
+#include "Platform.h"
 
 namespace rovnice::conform {
 
@@ -13,9 +14,6 @@ namespace rovnice::conform {
 // Throws CaseFileError with "file:line: what" for the first mistake.
 std::vector<Case> ParseCaseFile(const std::string& file, const std::string& suite, const std::string& text,
                                 const std::vector<std::string>& platforms);
-
-// The platforms that have a section in the values.
-std::vector<std::string> PlatformNames(const PlatformValues& values);
 
 // Parses the value of "exit:": a code, or "signal N".
 ExpectedEnd ParseExpectedEnd(std::string_view text);

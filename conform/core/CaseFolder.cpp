@@ -20,11 +20,15 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 }  // namespace
 
+PlatformValues LoadPlatformValues(const std::filesystem::path& folder) {
+  const std::filesystem::path valuesFile = folder / "platform.values";
+  return ParsePlatformValues(valuesFile.string(), ReadFile(valuesFile));
+}
+
 CaseFolder LoadCaseFolder(const std::filesystem::path& folder) {
   CaseFolder loaded;
   try {
-    const std::filesystem::path valuesFile = folder / "platform.values";
-    loaded.values = ParsePlatformValues(valuesFile.string(), ReadFile(valuesFile));
+    loaded.values = LoadPlatformValues(folder);
   } catch (const std::exception& error) {
     loaded.broken.push_back({"platform_values", error.what()});
   }

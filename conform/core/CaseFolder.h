@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Case.h"
+#include "Platform.h"
 
 namespace rovnice::conform {
 
@@ -23,5 +24,8 @@ struct CaseFolder {
 };
 
 CaseFolder LoadCaseFolder(const std::filesystem::path& folder);
+
+// Only the folder's platform.values; throws CaseFileError when it cannot be read.
+PlatformValues LoadPlatformValues(const std::filesystem::path& folder);
 
 }  // namespace rovnice::conform

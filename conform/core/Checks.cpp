@@ -8,11 +8,11 @@ std::vector<Check> CaseChecks(const std::vector<const Case*>& cases) {
   return checks;
 }
 
-std::vector<Check> VariantChecks(const std::vector<const Case*>& cases, const std::string& platform) {
+std::vector<Check> VariantChecks(const std::vector<const Case*>& cases, const Platform& platform) {
   std::vector<Check> checks;
   for (const Variant& variant : InvariantSetUps()) {
     for (const Case* c : cases) {
-      if (!TakesVariants(*c) || !c->RunsOn(platform)) continue;
+      if (!TakesVariants(*c) || !c->RunsOn(platform.name)) continue;
       checks.push_back({c, variant, variant.name, c->suite + "__" + c->name});
     }
   }

@@ -22,6 +22,6 @@ struct Check {
 std::vector<Check> CaseChecks(const std::vector<const Case*>& cases);
 
 // One check per variant and case that takes variants and runs on the platform.
-std::vector<Check> VariantChecks(const std::vector<const Case*>& cases, const std::string& platform);
+std::vector<Check> VariantChecks(const std::vector<const Case*>& cases, const Platform& platform);
 
 }  // namespace rovnice::conform

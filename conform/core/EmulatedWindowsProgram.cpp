@@ -49,8 +49,8 @@ bool X86ThroughQemu() {
 }  // namespace
 
 std::optional<std::string> WhyEmulationCannotRun(const Case& c, const std::vector<std::string>& command,
-                                                 const std::string& platform) {
-  if (platform != "windows" || command.empty()) return std::nullopt;
+                                                 const Platform& platform) {
+  if (!platform.wine || command.empty()) return std::nullopt;
   const bool ctrlC = TypesCtrlC(c);
   const bool debugger = RunsUnderADebugger(c);
   if (!ctrlC && !debugger) return std::nullopt;

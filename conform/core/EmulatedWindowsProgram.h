@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "Case.h"
+#include "Platform.h"
 
 namespace rovnice::conform {
 
 // Why this case cannot run against COMMAND (its program file last) on PLATFORM
 // here, or nothing when it can.
 std::optional<std::string> WhyEmulationCannotRun(const Case& c, const std::vector<std::string>& command,
-                                                 const std::string& platform);
+                                                 const Platform& platform);
 
 }  // namespace rovnice::conform

@@ -132,27 +132,27 @@ using enum Flow;
 constexpr std::string_view kNoFifoOnWindows =
     "a Windows parent has no POSIX FIFO to hand over (its named pipes are the launcher's output=nowait-pipe)";
 
-// name, stream, flow, absent, readsLate, variant, unavailableOn, why, make
+// name, stream, flow, absent, readsLate, variant, unavailableUnderWine, why, make
 constexpr std::array kSetUps = {
-    SetUp{"pipe", Input, Live, false, false, false, "", "", InputPipe},
-    SetUp{"file", Input, Stored, false, false, true, "", "", InputFile},
-    SetUp{"terminal", Input, Live, false, false, false, "", "", InputTerminal},
-    SetUp{"closed", Input, None, true, false, false, "", "", InputClosed},
-    SetUp{"directory", Input, None, false, false, false, "", "", InputDirectory},
-    SetUp{"socket", Input, Live, false, false, true, "", "", InputSocket},
-    SetUp{"pipe-nonblocking", Input, Live, false, false, true, "", "", InputPipeNonBlocking},
-    SetUp{"terminal-nonblocking", Input, Live, false, false, false, "", "", InputTerminalNonBlocking},
-    SetUp{"fifo", Input, Live, false, false, true, "windows", kNoFifoOnWindows, InputFifo},
-    SetUp{"pipe", Output, Live, false, false, false, "", "", OutputPipe},
-    SetUp{"file", Output, Stored, false, false, true, "", "", OutputFile},
-    SetUp{"terminal", Output, Live, false, false, false, "", "", OutputTerminal},
-    SetUp{"closed", Output, None, true, false, false, "", "", OutputClosed},
-    SetUp{"full", Output, None, false, false, false, "", "", OutputFull},
-    SetUp{"vanished", Output, None, false, false, false, "", "", OutputVanished},
-    SetUp{"socket", Output, Live, false, false, true, "", "", OutputSocket},
-    SetUp{"pipe-nonblocking-full", Output, Live, false, true, true, "", "", OutputPipeNonBlockingFull},
-    SetUp{"pipe", Error, Live, false, false, false, "", "", ErrorPipe},
-    SetUp{"closed", Error, None, true, false, false, "", "", ErrorClosed},
+    SetUp{"pipe", Input, Live, false, false, false, false, "", InputPipe},
+    SetUp{"file", Input, Stored, false, false, true, false, "", InputFile},
+    SetUp{"terminal", Input, Live, false, false, false, false, "", InputTerminal},
+    SetUp{"closed", Input, None, true, false, false, false, "", InputClosed},
+    SetUp{"directory", Input, None, false, false, false, false, "", InputDirectory},
+    SetUp{"socket", Input, Live, false, false, true, false, "", InputSocket},
+    SetUp{"pipe-nonblocking", Input, Live, false, false, true, false, "", InputPipeNonBlocking},
+    SetUp{"terminal-nonblocking", Input, Live, false, false, false, false, "", InputTerminalNonBlocking},
+    SetUp{"fifo", Input, Live, false, false, true, true, kNoFifoOnWindows, InputFifo},
+    SetUp{"pipe", Output, Live, false, false, false, false, "", OutputPipe},
+    SetUp{"file", Output, Stored, false, false, true, false, "", OutputFile},
+    SetUp{"terminal", Output, Live, false, false, false, false, "", OutputTerminal},
+    SetUp{"closed", Output, None, true, false, false, false, "", OutputClosed},
+    SetUp{"full", Output, None, false, false, false, false, "", OutputFull},
+    SetUp{"vanished", Output, None, false, false, false, false, "", OutputVanished},
+    SetUp{"socket", Output, Live, false, false, true, false, "", OutputSocket},
+    SetUp{"pipe-nonblocking-full", Output, Live, false, true, true, false, "", OutputPipeNonBlockingFull},
+    SetUp{"pipe", Error, Live, false, false, false, false, "", ErrorPipe},
+    SetUp{"closed", Error, None, true, false, false, false, "", ErrorClosed},
 };
 
 }  // namespace

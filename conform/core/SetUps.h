@@ -58,8 +58,8 @@ struct SetUp {
   bool absent;       // the handle is not open in the program
   bool readsLate;    // output is read only from `drain-after` on
   bool variant;      // gives the bytes of a plain pipe, so it may stand in for one
-  std::string_view unavailableOn;  // a platform that cannot give it to the program ...
-  std::string_view why;            // ... and the reason
+  bool unavailableUnderWine;  // a Windows program under Wine cannot be given it ...
+  std::string_view why;       // ... and the reason
   void (*make)(ProgramHandles&, const SetUpOptions&);
 };
 

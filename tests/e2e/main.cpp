@@ -3,9 +3,8 @@
 // Environment:
 //   ROVNICE_COMMAND    the program to run, with leading words ("wine build-win32/rovnice.exe");
 //                      default: the program this build made
-//   ROVNICE_PLATFORM   linux (default), windows or wasm: picks per-platform values and cases;
-//                      on windows a start that ends with exit code 1 before writing
-//                      anything (Wine does so now and then) runs once more
+//   ROVNICE_PLATFORM   a platform of platform.values, linux (default), windows or wasm:
+//                      picks per-platform values and cases, and how the program runs
 //   ROVNICE_E2E_CASES  the folder of *.cases and platform.values; default: conform/cases
 //   ROVNICE_E2E_TIMEOUT  seconds a run may take before it is killed and fails (default:
 //                      the kit's, conform/core/Defaults.h)
@@ -29,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ByteText.h"
 #include "CaseFolder.h"
 #include "CaseTest.h"
 #include "Words.h"
@@ -85,15 +85,19 @@ int main(int argc, char** argv) {
 
   static Settings settings;
   settings.command = SplitWords(Environment("ROVNICE_COMMAND", ROVNICE_E2E_DEFAULT_COMMAND));
-  settings.platform = Environment("ROVNICE_PLATFORM", "linux");
   const int timeout = std::atoi(Environment("ROVNICE_E2E_TIMEOUT", "0").c_str());
   if (timeout > 0) settings.timeout = std::chrono::seconds(timeout);
   settings.stderrNoise = Environment("ROVNICE_STDERR_NOISE", "");
   settings.windowsParent = SplitWords(Environment("ROVNICE_WINDOWS_PARENT", ""));
 
   static CaseFolder folder = LoadCaseFolder(Environment("ROVNICE_E2E_CASES", ROVNICE_E2E_CASE_DIR));
-  settings.values = folder.values;
   for (const BrokenFile& broken : folder.broken) RegisterBrokenFile(broken.suite, broken.message);
+  try {
+    settings.platform = FindPlatform(folder.values, Environment("ROVNICE_PLATFORM", "linux"));
+  } catch (const CaseFileError& error) {
+    RegisterBrokenFile("platform", std::string("ROVNICE_PLATFORM: ") + error.what());
+    return RUN_ALL_TESTS();
+  }
   std::vector<const Case*> cases;
   for (const Case& c : folder.cases) cases.push_back(&c);
   static const std::vector<Check> checks = variants ? VariantChecks(cases, settings.platform) : CaseChecks(cases);
