@@ -10,17 +10,12 @@ namespace {
 
 constexpr std::size_t kSentShown = 200;  // bytes of the input shown in a report
 
-std::string WhatItSends(const Case& c) {
-  std::string sent;
-  for (const Step& step : c.steps) sent += step.bytes;
+// The bytes the run sent to standard input, as far as its script got.
+std::string WhatItSent(const std::string& sent) {
+  if (sent.empty()) return "nothing";
   const bool cut = sent.size() > kSentShown;
-  return QuoteBytes(sent.substr(0, kSentShown)) + (cut ? "... (" + std::to_string(sent.size()) + " bytes)" : "");
-}
-
-std::string DescribeExpectedEnd(const Case& c) {
-  if (!c.expectedEndValue.empty()) return "exit: " + c.expectedEndValue;
-  return c.expectedEnd.bySignal ? "killed by signal " + std::to_string(c.expectedEnd.value)
-                                : "exit code " + std::to_string(c.expectedEnd.value);
+  return QuoteBytes(std::string_view(sent).substr(0, kSentShown)) +
+         (cut ? "... (" + std::to_string(sent.size()) + " bytes)" : "");
 }
 
 std::string Indented(const std::string& text) {
@@ -61,11 +56,11 @@ void Progress::Clear() {
 }
 
 void WriteDifference(std::ostream& out, const Check& check, const Outcome& outcome) {
-  out << "DIFFERS " << check.Name() << "  (" << outcome.where << ")\n";
-  out << "  sends: " << WhatItSends(*check.c) << "\n";
+  out << "DIFFERS " << check.Name() << "  (" << check.c->file << ":" << check.c->line << ")\n";
+  out << "  sent: " << WhatItSent(outcome.result.sent) << "\n";
+  // A different end is one of the differences; an end that matches is not shown.
   for (const std::string& problem : outcome.problems) out << Indented(problem) << "\n";
   for (const std::string& difference : outcome.differences) out << Indented(difference) << "\n";
-  out << "  ended: " << DescribeEnd(outcome.result) << "; expected " << DescribeExpectedEnd(*check.c) << "\n";
   if (!outcome.emulatorStderr.empty()) {
     out << "  the emulator wrote on standard error: " << QuoteBytes(outcome.emulatorStderr) << "\n";
   }

@@ -33,8 +33,9 @@ class Progress {
   std::size_t differed_ = 0;
 };
 
-// A case that differs: its name, what it sends, each difference with its first
-// differing byte, and the exit codes.
+// A check that differs: its name and where its case is written, the bytes it sent,
+// each problem of the run and each difference (the first differing byte of a
+// stream, the ends when they differ).
 void WriteDifference(std::ostream& out, const Check& check, const Outcome& outcome);
 
 // passed, differed, skipped with each reason and how many it skipped.

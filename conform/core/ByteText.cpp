@@ -52,7 +52,7 @@ std::string ReadQuoted(std::string_view value, std::size_t& pos, Escapes escapes
         break;
       }
       default:
-        throw CaseFileError(std::string("unknown escape \\") + e);
+        throw CaseFileError("unknown escape \\" + EscapeBytes(std::string_view(&e, 1)));
     }
   }
 }
@@ -79,7 +79,7 @@ std::string ParseByteText(std::string_view value, Escapes escapes) {
     while (pos < value.size() && IsBlank(value[pos])) ++pos;
     if (pos >= value.size()) break;
     if (value[pos] != '"') {
-      throw CaseFileError("expected a double-quoted string at \"" + std::string(value.substr(pos)) + "\"");
+      throw CaseFileError("expected a double-quoted string at " + QuoteStart(value.substr(pos)));
     }
     std::string piece = ReadQuoted(value, pos, escapes);
     while (pos < value.size() && IsBlank(value[pos])) ++pos;
@@ -97,9 +97,9 @@ std::string ParseByteText(std::string_view value, Escapes escapes) {
   return bytes;
 }
 
-std::string QuoteBytes(std::string_view bytes) {
+std::string EscapeBytes(std::string_view bytes) {
   static constexpr char kHex[] = "0123456789abcdef";
-  std::string text = "\"";
+  std::string text;
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
@@ -118,8 +118,18 @@ std::string QuoteBytes(std::string_view bytes) {
         }
     }
   }
-  text += "\"";
   return text;
+}
+
+std::string QuoteBytes(std::string_view bytes) {
+  std::string quoted(1, '"');
+  quoted += EscapeBytes(bytes);
+  quoted += '"';
+  return quoted;
+}
+
+std::string QuoteStart(std::string_view bytes, std::size_t most) {
+  return bytes.size() > most ? QuoteBytes(bytes.substr(0, most)) + "..." : QuoteBytes(bytes);
 }
 
 }  // namespace rovnice::conform

@@ -24,4 +24,11 @@ std::string ParseByteText(std::string_view value, Escapes escapes);
 // The bytes written back as a quoted string, so a failure message shows every byte.
 std::string QuoteBytes(std::string_view bytes);
 
+// The same without the quotes: printable ASCII as it is, every other byte as an escape.
+std::string EscapeBytes(std::string_view bytes);
+
+// At most the first `most` bytes, quoted, and "..." when there were more: for text a
+// message echoes from outside input.
+std::string QuoteStart(std::string_view bytes, std::size_t most = 40);
+
 }  // namespace rovnice::conform

@@ -35,8 +35,7 @@ void CheckName(std::string_view name, std::string_view what) {
   if (name.empty()) throw CaseFileError(std::string(what) + " needs a name");
   for (const char c : name) {
     if (!IsNameChar(c)) {
-      throw CaseFileError(std::string(what) + " name \"" + std::string(name) +
-                          "\" may hold only letters, digits and '_'");
+      throw CaseFileError(std::string(what) + " name " + QuoteStart(name) + " may hold only letters, digits and '_'");
     }
   }
 }
@@ -54,7 +53,7 @@ int ParseCount(std::string_view text, std::string_view what) {
 const SetUp* ParseSetUp(Stream stream, std::string_view text) {
   const SetUp* setUp = FindSetUp(stream, text);
   if (setUp == nullptr) {
-    throw CaseFileError(std::string(SetUpKey(stream)) + " \"" + std::string(text) + "\" is none of " +
+    throw CaseFileError(std::string(SetUpKey(stream)) + " " + QuoteStart(text) + " is none of " +
                         SetUpNames(stream));
   }
   return setUp;
@@ -69,7 +68,7 @@ std::vector<std::string> ParsePlatforms(std::string_view text, const std::vector
     if (std::find(known.begin(), known.end(), platform) != known.end()) continue;
     std::string list;
     for (const std::string& name : known) list += (list.empty() ? "" : ", ") + name;
-    throw CaseFileError("platforms: unknown platform \"" + platform + "\" (platform.values has " +
+    throw CaseFileError("platforms: unknown platform " + QuoteStart(platform) + " (platform.values has " +
                         (list.empty() ? std::string("none") : list) + ")");
   }
   return platforms;
@@ -88,7 +87,7 @@ std::string ParseWindowsParent(std::string_view text) {
     if (windows_parent::FindSetUpWord(word) == nullptr) {
       std::string known;
       for (const auto& entry : windows_parent::kSetUpWords) known += (known.empty() ? "" : ", ") + std::string(entry.word);
-      throw CaseFileError("windows-parent: unknown set-up \"" + word + "\" (the launcher knows " + known + ")");
+      throw CaseFileError("windows-parent: unknown set-up " + QuoteStart(word) + " (the launcher knows " + known + ")");
     }
     start = comma + 1;
   }
@@ -98,7 +97,7 @@ std::string ParseWindowsParent(std::string_view text) {
 void Apply(Case& c, const Entry& entry, std::set<std::string>& seen, const std::vector<std::string>& platforms) {
   const std::string& key = entry.key;
   const bool repeatable = key == "stdin" || key == "send" || key == "await" || key == "quiet";
-  if (!repeatable && !seen.insert(key).second) throw CaseFileError("\"" + key + "\" given twice");
+  if (!repeatable && !seen.insert(key).second) throw CaseFileError(QuoteStart(key) + " given twice");
   if (key == "stdin" || key == "send") {
     c.steps.push_back({Step::Kind::Send, ParseByteText(entry.value, Escapes::Bytes), 0});
   } else if (key == "await") {
@@ -144,7 +143,7 @@ void Apply(Case& c, const Entry& entry, std::set<std::string>& seen, const std::
   } else if (key == "drain-after") {
     c.drainAfterMilliseconds = ParseCount(Trim(entry.value), "drain-after");
   } else {
-    throw CaseFileError("unknown key \"" + key + "\"");
+    throw CaseFileError("unknown key " + QuoteStart(key));
   }
 }
 
@@ -170,7 +169,7 @@ void CheckCase(const Case& c) {
 }
 
 std::string Located(const std::string& file, int line, const std::string& what) {
-  return file + ":" + std::to_string(line) + ": " + what;
+  return EscapeBytes(file) + ":" + std::to_string(line) + ": " + what;
 }
 
 // Splits the text into entries; a line that starts with blanks and then a quote
@@ -253,7 +252,7 @@ std::vector<Case> ParseCaseFile(const std::string& file, const std::string& suit
         }
         if (keyword != "case") throw CaseFileError("expected \"case NAME\", \"key: value\", stop or continue");
         CheckName(rest, "a case");
-        if (!names.insert(std::string(rest)).second) throw CaseFileError("case \"" + std::string(rest) + "\" given twice");
+        if (!names.insert(std::string(rest)).second) throw CaseFileError("case " + QuoteStart(rest) + " given twice");
         finish();
         Case c;
         c.suite = suite;
@@ -264,7 +263,7 @@ std::vector<Case> ParseCaseFile(const std::string& file, const std::string& suit
         seen.clear();
       },
       [&](const Entry& entry) {
-        if (cases.empty()) throw CaseFileError("\"" + entry.key + "\" before the first case");
+        if (cases.empty()) throw CaseFileError(QuoteStart(entry.key) + " before the first case");
         Apply(cases.back(), entry, seen, platforms);
       });
   finish();

@@ -12,7 +12,7 @@ namespace {
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream stream(path, std::ios::binary);
-  if (!stream) throw CaseFileError("cannot read " + path.string());
+  if (!stream) throw CaseFileError("cannot read " + EscapeBytes(path.string()));
   std::ostringstream text;
   text << stream.rdbuf();
   return text.str();
@@ -39,7 +39,7 @@ CaseFolder LoadCaseFolder(const std::filesystem::path& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder, listing)) {
     if (entry.path().extension() == ".cases") files.push_back(entry.path());
   }
-  if (listing) loaded.broken.push_back({"case_folder", "cannot list " + folder.string() + ": " + listing.message()});
+  if (listing) loaded.broken.push_back({"case_folder", "cannot list " + EscapeBytes(folder.string()) + ": " + listing.message()});
   std::sort(files.begin(), files.end());
 
   for (const auto& path : files) {

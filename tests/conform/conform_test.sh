@@ -68,7 +68,7 @@ run 1 --cases "$work/cases" --junit "$work/lf.xml" -- "$work/lf-only"
 has "standard output differs at byte 20 (expected 22 bytes, got 21)"
 has '"jte a,b:  -2.000\r\n"  [6a 74 65 20 61 2c 62 3a 20 20 2d 32 2e 30 30 30 0d 0a]'
 has '"jte a,b:  -2.000\n"  [6a 74 65 20 61 2c 62 3a 20 20 2d 32 2e 30 30 30 0a]'
-has 'sends: "2 4\n\n"'
+has 'sent: "2 4\n\n"'
 has "2 checks: 0 passed, 2 differed, 0 skipped"
 junit_matches "$work/lf.xml"
 
