@@ -25,14 +25,15 @@ lacks() { ! grep -qF -- "$1" "$work/out" || fail "the report has: $1"; }
 
 # junit_matches FILE: parses, and its counts are those of the summary line.
 junit_matches() {
-  local summary tests failures skipped
+  local summary tests failures errors skipped
   xmllint --noout "$1" || { fail "$1 is not well-formed XML"; return; }
   summary=$(grep -E '^[0-9]+ checks: ' "$work/out")
   tests=$(xmllint --xpath 'count(//testcase)' "$1")
   failures=$(xmllint --xpath 'count(//testcase[failure])' "$1")
+  errors=$(xmllint --xpath 'count(//testcase[error])' "$1")
   skipped=$(xmllint --xpath 'count(//testcase[skipped])' "$1")
-  [ "$summary" = "$tests checks: $((tests - failures - skipped)) passed, $failures differed, $skipped skipped" ] ||
-    fail "the JUnit counts ($tests, $failures failed, $skipped skipped) are not the summary's: $summary"
+  [ "$summary" = "$tests checks: $((tests - failures - errors - skipped)) passed, $failures differed, $errors error$([ "$errors" = 1 ] || echo s), $skipped skipped" ] ||
+    fail "the JUnit counts ($tests, $failures failed, $errors errors, $skipped skipped) are not the summary's: $summary"
   [ "$(xmllint --xpath 'string(/testsuites/@tests)' "$1")" = "$tests" ] || fail "testsuites@tests is not $tests"
 }
 
@@ -41,7 +42,7 @@ run 0 --jobs 2 --junit "$work/self.xml" -- "${rovnice[@]}"
 has " 0 differed, "
 junit_matches "$work/self.xml"
 run 0 --random 40 --reference "${rovnice[*]}" -- "${rovnice[@]}"
-has "40 checks: 40 passed, 0 differed, 0 skipped"
+has "40 checks: 40 passed, 0 differed, 0 errors, 0 skipped"
 
 # The wrong programs, each against two cases: the same answer to "2 4".
 mkdir -p "$work/cases" "$work/empty"
@@ -69,7 +70,7 @@ has "standard output differs at byte 20 (expected 22 bytes, got 21)"
 has '"jte a,b:  -2.000\r\n"  [6a 74 65 20 61 2c 62 3a 20 20 2d 32 2e 30 30 30 0d 0a]'
 has '"jte a,b:  -2.000\n"  [6a 74 65 20 61 2c 62 3a 20 20 2d 32 2e 30 30 30 0a]'
 has 'sent: "2 4\n\n"'
-has "2 checks: 0 passed, 2 differed, 0 skipped"
+has "2 checks: 0 passed, 2 differed, 0 errors, 0 skipped"
 junit_matches "$work/lf.xml"
 
 run 1 --cases "$work/cases" -- "$work/short-number"
@@ -79,7 +80,7 @@ lacks "exit code 0, expected"
 
 run 1 --cases "$work/cases" --timeout 1 --junit "$work/hang.xml" -- "$work/never-ends"
 [ "$(grep -c 'timed out: killed after 1000 ms' "$work/out")" = 2 ] || fail "each hanging run is not reported as timed out"
-has "2 checks: 0 passed, 2 differed, 0 skipped"
+has "2 checks: 0 passed, 0 differed, 2 errors, 0 skipped"
 junit_matches "$work/hang.xml"
 
 run 1 --cases "$work/cases" -- "$work/exits-three"
