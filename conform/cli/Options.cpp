@@ -98,6 +98,7 @@ Options ParseOptions(int argc, const char* const* argv) {
     throw UsageError("--random checks random dialogues; --cases and --variants go with the cases");
   }
   if (!options.random && !options.reference.empty()) throw UsageError("--reference goes with --random");
+  if (!options.random && options.seed) throw UsageError("--seed goes with --random");
   return options;
 }
 
