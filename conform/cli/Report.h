@@ -19,7 +19,8 @@ struct Tally {
 
 Tally Count(const std::vector<Outcome>& outcomes);
 
-// "[ 37/138] 1 differs" in place on a terminal; nothing when `to` is not one.
+// "[37/145] 1 differs" in place on standard error when it is a terminal (`onTerminal`);
+// nothing otherwise.
 class Progress {
  public:
   Progress(std::size_t total, bool onTerminal) : total_(total), onTerminal_(onTerminal) {}

@@ -53,7 +53,10 @@ folder() {
   cp "$cases_dir/platform.values" "$work/$1/"
   printf '%s\n' "$2" >"$work/$1/$1.cases"
 }
-folder solver 'case two_four
+folder solver '# The same answer to "2 4", with its case on the line where rovnice'"'"'s
+# solver.cases has it, as the report in README.md shows it.
+
+case two_four
 stdin: "2 4\n\n"
 stdout: "Zadejte a,b:  -2.000\r\n"
 
@@ -92,11 +95,15 @@ wrong() {
 
 # Each program differs from rovnice in one way only.
 wrong lf_only solver 1 'printf "Zadejte a,b:  -2.000\n"' \
-  "DIFFERS solver.two_four  (solver.cases:1)" \
+  "DIFFERS solver.two_four  (solver.cases:4)" \
   "standard output differs at byte 20 (expected 22 bytes, got 21)" \
   '"jte a,b:  -2.000\r\n"  [6a 74 65 20 61 2c 62 3a 20 20 2d 32 2e 30 30 30 0d 0a]' \
   '"jte a,b:  -2.000\n"  [6a 74 65 20 61 2c 62 3a 20 20 2d 32 2e 30 30 30 0a]' \
   'sent: "2 4\n\n"' "2 checks: 0 passed, 2 differed, 0 skipped" "!the program ended with" "!standard error"
+# The report that README.md shows is this one's.
+while IFS= read -r line; do
+  grep -qxF -- "$line" "$work/out" || fail "README.md's report has a line the tool does not write: $line"
+done < <(sed -n '/^    DIFFERS solver.two_four/,/^$/p' "$(dirname "$0")/../../README.md" | sed -n 's/^    //p')
 wrong same_length_other_bytes solver 1 'printf "Zadejte a,b:  -3.000\r\n"' \
   "standard output differs at byte 15 (expected 22 bytes, got 22)" "!the program ended with"
 wrong prefix_of_the_output solver 1 'printf "Zadejte a,b:"' \
