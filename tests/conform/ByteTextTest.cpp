@@ -12,6 +12,8 @@ struct Written {
   std::string bytes;
 };
 
+void PrintTo(const Written& written, std::ostream* out) { *out << written.value; }
+
 class ByteTextValue : public ::testing::TestWithParam<Written> {};
 
 TEST_P(ByteTextValue, GivesItsBytes) {
