@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Writes the seed corpus of each fuzz target into fuzz/corpus/<target>/: the inputs of
 # the end-to-end cases and the edge cases of the unit tests. Each seed is named after
-# what it holds; run again after adding a line below.
+# what it holds; run again after adding a line below. (The case-file reader's target
+# also starts from the case files in conform/cases, which tools/stages/fuzz.sh adds.)
 set -euo pipefail
 cd "$(dirname "$0")"
 mkdir -p corpus && cd corpus
-mkdir -p parse_real format_fixed dialogue
+mkdir -p parse_real format_fixed dialogue case_file
 
 # seed DIR NAME BYTES (printf escapes)
 seed() { printf -- "$3" >"$1/$2"; }
@@ -148,3 +149,12 @@ INPUTS
 seed dialogue read_failure '2 4\n\n\x03\x01\x00\x00\x00\x00\x02'
 seed dialogue write_failure '2 4\n\n\x05\x00\x00\x00\x00\x00\x08'
 seed dialogue console_single_bytes '2 4\n\n\x00\x00\x00\x00\x01'
+
+# case_file: the reader's shapes and mistakes, as people write case files.
+seed case_file script 'case a\nstdin-from: terminal\nstdout-to: terminal\nawait: "Zadejte"\nsend: "2 4\\r\\n"\nquiet: 50\nstop\ncontinue\nend-input: no\n'
+seed case_file continued_value 'case a\nstdin: "2 "\n  "4\\n" * 3 "\\x1a"\nstdout: "Zadejte a,b:"\nexit: signal 6\n'
+seed case_file placeholders 'case a\nplatforms: linux windows\nstderr-match: "I/O error {EPIPE}\\."\nexit: {INTERRUPTED}\n'
+seed case_file windows_parent 'case a\nwindows-parent: input=pipe-closed,exit-code\nprogram-name: "r\\xc3\\xa9"\nprogram-path-length: 274\ntimeout: 5\n'
+seed case_file key_twice 'case a\nstdout: "x"\nstdout: "y"\n'
+seed case_file raw_bytes 'case \x01\x9b\nst\xffdin: "\\q"\n'
+seed case_file platform_values '# values\nplatform windows\nRUNNER: "wine"\nEPIPE: "233"\nplatform linux\nEXE: ""\n'

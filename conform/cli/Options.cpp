@@ -154,6 +154,7 @@ Options ParseOptions(int argc, const char* const* argv) {
   }
   if (!options.random && !options.reference.empty()) throw UsageError("--reference goes with --random");
   if (!options.sandbox && !options.writable.empty()) throw UsageError("--writable goes with --sandbox");
+  if (!options.random && options.seed) throw UsageError("--seed goes with --random");
   return options;
 }
 

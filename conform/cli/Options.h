@@ -28,7 +28,7 @@ struct Options {
   std::optional<std::string> cases;  // the case folder; default: the one installed with the tool
   bool variants = false;
   std::optional<std::size_t> random;  // this many random dialogues instead of the cases
-  std::uint64_t seed = kDefaultSeed;
+  std::optional<std::uint64_t> seed;  // of --random; default: kDefaultSeed
   std::vector<std::string> reference;  // default: the rovnice beside the tool
   std::optional<std::string> junit;
   std::optional<std::string> json;

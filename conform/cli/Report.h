@@ -23,8 +23,8 @@ Tally Count(const std::vector<Outcome>& outcomes);
 // "3 errors", "1 error".
 std::string CountOf(std::size_t count, const char* what);
 
-// "[37/138] 1 differs, 0 errors" in place on standard error when it is a
-// terminal; nothing otherwise.
+// "[37/145] 1 differs, 0 errors" in place on standard error when it is a terminal
+// (`onTerminal`); nothing otherwise.
 class Progress {
  public:
   Progress(std::size_t total, bool onTerminal) : total_(total), onTerminal_(onTerminal) {}

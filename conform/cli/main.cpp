@@ -154,7 +154,7 @@ std::deque<conform::Case> MakeDialogues(const conform::Options& options, const f
   std::vector<std::string> reference = options.reference;
   if (reference.empty()) reference = {(toolFolder / "rovnice").string()};
   RequireStartable(reference.front(), "reference");
-  const std::vector<std::string> inputs = conform::RandomInputs(*options.random, options.seed);
+  const std::vector<std::string> inputs = conform::RandomInputs(*options.random, options.seed.value_or(conform::kDefaultSeed));
   std::vector<conform::Case> made(inputs.size());
   conform::ForEachAtOnce(inputs.size(), options.jobs, [&](std::size_t i) {
     made[i] = conform::DialogueCase(i, inputs[i], reference, options.timeout);

@@ -5,8 +5,6 @@
 namespace rovnice::conform {
 namespace {
 
-constexpr std::size_t kLongestValue = 64u * 1024u * 1024u;
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 int HexDigit(char c) {
@@ -52,7 +50,7 @@ std::string ReadQuoted(std::string_view value, std::size_t& pos, Escapes escapes
         break;
       }
       default:
-        throw CaseFileError("unknown escape \\" + EscapeBytes(std::string_view(&e, 1)));
+        throw CaseFileError("a backslash before " + QuoteBytes(std::string_view(&e, 1)) + " is no escape");
     }
   }
 }
@@ -62,7 +60,7 @@ std::size_t ReadCount(std::string_view value, std::size_t& pos) {
   std::size_t count = 0;
   while (pos < value.size() && value[pos] >= '0' && value[pos] <= '9') {
     count = count * 10 + static_cast<std::size_t>(value[pos] - '0');
-    if (count > kLongestValue) throw CaseFileError("repeat count too large");
+    if (count > kLongestByteText) throw CaseFileError("repeat count too large");
     ++pos;
   }
   if (pos == start) throw CaseFileError("a count must follow '*'");
@@ -89,7 +87,7 @@ std::string ParseByteText(std::string_view value, Escapes escapes) {
       while (pos < value.size() && IsBlank(value[pos])) ++pos;
       count = ReadCount(value, pos);
     }
-    if (bytes.size() + piece.size() * count > kLongestValue) throw CaseFileError("value too long");
+    if (bytes.size() + piece.size() * count > kLongestByteText) throw CaseFileError("value too long");
     for (std::size_t i = 0; i < count; ++i) bytes += piece;
     any = true;
   }

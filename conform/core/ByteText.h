@@ -18,6 +18,9 @@ enum class Escapes {
   Pattern,  // only \" is undone; the regex engine reads every other escape itself
 };
 
+// The most bytes one value may hold, and all the values of one case file together.
+inline constexpr std::size_t kLongestByteText = 64u * 1024u * 1024u;
+
 // Parses one value: pieces `"text"` or `"text" * COUNT`, separated by blanks.
 std::string ParseByteText(std::string_view value, Escapes escapes);
 

@@ -48,7 +48,7 @@ struct Case {
   std::string expectedEndValue;  // "exit: {NAME}": the platform's value, read when the case runs
   std::optional<int> timeoutSeconds;
   // Standard handles only a Windows parent can make ("input=pipe-closed,exit-code"),
-  // handed to the launcher of tests/windows; such a case runs on windows only.
+  // handed to the launcher of conform/windows-parent; such a case runs on windows only.
   std::string windowsParent;
   // The program runs as a copy under this file name (the original's extension is
   // added) or from a path of this length; empty and 0 leave it where it is.

@@ -94,14 +94,22 @@ std::string ParseWindowsParent(std::string_view text) {
   return list;
 }
 
-void Apply(Case& c, const Entry& entry, std::set<std::string>& seen, const std::vector<std::string>& platforms) {
+// `total`: the bytes of the file's values so far, which are bounded together.
+void Apply(Case& c, const Entry& entry, std::set<std::string>& seen, const std::vector<std::string>& platforms,
+           std::size_t& total) {
   const std::string& key = entry.key;
+  auto bytesOf = [&](Escapes escapes) {
+    std::string bytes = ParseByteText(entry.value, escapes);
+    total += bytes.size();
+    if (total > kLongestByteText) throw CaseFileError("the values of the file hold more than 64 MiB together");
+    return bytes;
+  };
   const bool repeatable = key == "stdin" || key == "send" || key == "await" || key == "quiet";
   if (!repeatable && !seen.insert(key).second) throw CaseFileError(QuoteStart(key) + " given twice");
   if (key == "stdin" || key == "send") {
-    c.steps.push_back({Step::Kind::Send, ParseByteText(entry.value, Escapes::Bytes), 0});
+    c.steps.push_back({Step::Kind::Send, bytesOf(Escapes::Bytes), 0});
   } else if (key == "await") {
-    c.steps.push_back({Step::Kind::Await, ParseByteText(entry.value, Escapes::Bytes), 0});
+    c.steps.push_back({Step::Kind::Await, bytesOf(Escapes::Bytes), 0});
   } else if (key == "quiet") {
     c.steps.push_back({Step::Kind::Quiet, {}, ParseCount(Trim(entry.value), "quiet")});
   } else if (key == "stdin-from") {
@@ -115,11 +123,11 @@ void Apply(Case& c, const Entry& entry, std::set<std::string>& seen, const std::
     if (value != "yes" && value != "no") throw CaseFileError("end-input is yes or no");
     c.endInput = value == "yes";
   } else if (key == "stdout") {
-    c.expectedStdout = ParseByteText(entry.value, Escapes::Bytes);
+    c.expectedStdout = bytesOf(Escapes::Bytes);
   } else if (key == "stderr") {
-    c.expectedStderr = ParseByteText(entry.value, Escapes::Bytes);
+    c.expectedStderr = bytesOf(Escapes::Bytes);
   } else if (key == "stderr-match") {
-    c.stderrPattern = ParseByteText(entry.value, Escapes::Pattern);
+    c.stderrPattern = bytesOf(Escapes::Pattern);
   } else if (key == "exit") {
     const std::string_view value = Trim(entry.value);
     if (value.starts_with('{')) {
@@ -132,7 +140,7 @@ void Apply(Case& c, const Entry& entry, std::set<std::string>& seen, const std::
   } else if (key == "windows-parent") {
     c.windowsParent = ParseWindowsParent(Trim(entry.value));
   } else if (key == "program-name") {
-    c.programName = ParseByteText(entry.value, Escapes::Bytes);
+    c.programName = bytesOf(Escapes::Bytes);
     if (c.programName.empty() || c.programName.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
       throw CaseFileError("program-name is a file name without a directory");
     }
@@ -234,6 +242,7 @@ std::vector<Case> ParseCaseFile(const std::string& file, const std::string& suit
   std::vector<Case> cases;
   std::set<std::string> names;
   std::set<std::string> seen;
+  std::size_t total = 0;
   auto finish = [&] {
     if (cases.empty()) return;
     try {
@@ -264,7 +273,7 @@ std::vector<Case> ParseCaseFile(const std::string& file, const std::string& suit
       },
       [&](const Entry& entry) {
         if (cases.empty()) throw CaseFileError(QuoteStart(entry.key) + " before the first case");
-        Apply(cases.back(), entry, seen, platforms);
+        Apply(cases.back(), entry, seen, platforms, total);
       });
   finish();
   return cases;
@@ -286,7 +295,7 @@ PlatformValues ParsePlatformValues(const std::string& file, const std::string& t
         CheckName(entry.key, "a value");
         std::string value = ParseByteText(entry.value, Escapes::Bytes);
         if (entry.key == kRunnerKey && value != "posix" && value != "wine") {
-          throw CaseFileError(std::string(kRunnerKey) + " is \"posix\" or \"wine\", not " + QuoteBytes(value));
+          throw CaseFileError(std::string(kRunnerKey) + " is \"posix\" or \"wine\", not " + QuoteStart(value));
         }
         values[platform][entry.key] = std::move(value);
       });

@@ -12,7 +12,7 @@ namespace rovnice::conform {
 // nullopt when they are equal.
 std::optional<std::size_t> FirstDifference(std::string_view actual, std::string_view expected);
 
-// "standard output differs at byte 12 of 22 (expected 22 bytes, got 20)" and
+// "standard output differs at byte 12 (expected 22 bytes, got 20)" and
 // the lines "expected:" and "actual:" around that byte, in hex and as text.
 std::string DescribeDifference(std::string_view what, std::string_view actual, std::string_view expected);
 

@@ -25,7 +25,7 @@ std::vector<std::string> PlatformNames(const PlatformValues& values) {
 Platform FindPlatform(const PlatformValues& values, const std::string& name) {
   const auto found = values.find(name);
   if (found == values.end()) {
-    throw CaseFileError("no platform " + QuoteBytes(name) + " in platform.values (it has " +
+    throw CaseFileError("no platform " + QuoteStart(name) + " in platform.values (it has " +
                         Listed(PlatformNames(values)) + ")");
   }
   Platform platform;

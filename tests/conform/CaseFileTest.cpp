@@ -52,7 +52,33 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"case a\nstdout-to: full\nstdout: \"x\"\n", "this stdout-to captures nothing"},
         Mistake{"case a\ndrain-after: 5\n", "drain-after goes with stdout-to pipe-nonblocking-full"},
         Mistake{"case a\nstderr-to: closed\nstderr: \"x\"\n", "a closed stderr captures nothing"},
-        Mistake{"case a\nkey: 1\n", "unknown key \"key\""}));
+        Mistake{"case a\nkey: 1\n", "unknown key \"key\""},
+        Mistake{"case a\nstdout: \"x\"\nstdout: \"y\"\n", "typo.cases:3: \"stdout\" given twice"},
+        Mistake{"case a\nexit: 0\nexit: 1\n", "typo.cases:3: \"exit\" given twice"},
+        Mistake{"case a\ncase a\n", "typo.cases:2: case \"a\" given twice"},
+        Mistake{"case a\nstdin: \"2\\q\"\n", "typo.cases:2: a backslash before \"q\" is no escape"},
+        Mistake{"case a\nstdin: 2 4\n", "expected a double-quoted string at \"2 4\""}));
+
+// Case files are outside input: a message shows the bytes it echoes as escapes and
+// cuts a long one short, so that it never writes raw binary to a terminal.
+TEST(CaseFileMessages, ShowBytesThatAreNotPrintableAsEscapes) {
+  const std::vector<std::pair<std::string, std::string>> mistakes = {
+      {std::string("case a\n\x01\x1b[2J: 1\n"), "\\x01\\x1b[2J"},
+      {std::string("case a\nstdin-from: p\xffipe\n"), "p\\xffipe"},
+      {std::string("case a\nstdin: \"\\\x07\"\n"), "a backslash before \"\\x07\" is no escape"},
+      {std::string("case a\nplatforms: \x9b\n"), "\\x9b"},
+      {std::string("case a\nstdin: ") + std::string(1000, '\x02') + "\n", "\\x02\\x02"},
+      {std::string("case \x00\n", 8), "\\x00"},
+  };
+  for (const auto& [text, shown] : mistakes) {
+    const std::string error = ErrorOf(text);
+    EXPECT_NE(error.find(shown), std::string::npos) << error;
+    for (const char c : error) {
+      ASSERT_TRUE(c >= 32 && c <= 126) << "a raw byte " << int(static_cast<unsigned char>(c)) << " in " << QuoteBytes(error);
+    }
+    EXPECT_LT(error.size(), 400u) << error;
+  }
+}
 
 TEST(CaseFile, EveryKnownNameIsAccepted) {
   const std::vector<Case> cases = ParseCaseFile("good.cases", "good",

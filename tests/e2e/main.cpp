@@ -10,7 +10,7 @@
 //                      the kit's, conform/core/Defaults.h)
 //   ROVNICE_STDERR_NOISE  lines of standard error that start with this text are the
 //                      emulator's own ("wine: " under Wine) and are dropped before comparing
-//   ROVNICE_WINDOWS_PARENT  the Windows parent launcher of tests/windows, with its
+//   ROVNICE_WINDOWS_PARENT  the Windows parent launcher of conform/windows-parent, with its
 //                      leading words: it starts the program with the standard handles
 //                      named in its last argument ("input,output=file") as only a
 //                      Windows parent makes them; on windows, cases with closed handles

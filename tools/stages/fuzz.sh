@@ -16,10 +16,10 @@ require_build "clang++-14 has no libFuzzer (libclang-rt-14-dev; bash .ci/install
 
 CXX=clang++-14 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVNICE_WERROR=ON -DROVNICE_FUZZ=ON \
   -DROVNICE_TESTS=OFF -DROVNICE_STATIC=OFF
-cmake --build "$dir" -j"$(nproc)" --target fuzz_parse_real fuzz_format_fixed fuzz_dialogue
+cmake --build "$dir" -j"$(nproc)" --target fuzz_parse_real fuzz_format_fixed fuzz_dialogue fuzz_case_file
 
 # target and its largest input
-targets=("parse_real 64" "format_fixed 14" "dialogue 512")
+targets=("parse_real 64" "format_fixed 14" "dialogue 512" "case_file 8192")
 
 # fuzz_target TARGET MAXLEN: one target for its time on a fresh copy of its seeds,
 # with what it says in $work/TARGET.out; fails when it found something.
@@ -27,6 +27,8 @@ fuzz_target() {
   local target=$1 maxlen=$2 corpus=$work/$1 artifact
   rm -rf "$corpus" && mkdir -p "$corpus"
   cp fuzz/corpus/"$target"/* "$corpus"/
+  # The case reader starts from the kit's own case files too.
+  [ "$target" = case_file ] && cp conform/cases/* "$corpus"/
   {
     echo "-- $target: ${seconds}s"
     local status=0

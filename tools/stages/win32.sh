@@ -8,7 +8,7 @@
 # rovnice.exe's own process is emulated, as the prefix and Wine's services are 64-bit.
 #
 # Both builds also run their unit tests under Wine, the Win32 layer's on real files,
-# pipes and consoles, and the cases of a Windows parent (tests/windows).
+# pipes and consoles, and the cases of a Windows parent (conform/windows-parent).
 #
 # Environment: ROVNICE_CROSS_COUNT (dialogues for the 64-bit program, 300),
 # ROVNICE_CROSS32_COUNT (for the 32-bit one: 300, or 40 under emulation),
@@ -33,7 +33,7 @@ build_windows build-win32 . mingw-w64-i686 -DROVNICE_TESTS=OFF
 build_windows build-win32/unit-tests . mingw-w64-i686 -DROVNICE_MINGW_THREADS=posix -- "${unit_tests[@]}"
 build_windows build-win64 . mingw-w64-x86_64 -DROVNICE_MINGW_THREADS=posix -- rovnice "${unit_tests[@]}"
 # The launcher that starts a program as a Windows parent does.
-build_windows build-win64/test-tools tests/windows mingw-w64-x86_64
+build_windows build-win64/test-tools conform/windows-parent mingw-w64-x86_64
 launcher=$PWD/build-win64/test-tools/windows-parent.exe
 exe32=$PWD/build-win32/rovnice.exe
 exe64=$PWD/build-win64/rovnice.exe

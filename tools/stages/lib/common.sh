@@ -63,8 +63,9 @@ count_tests() {
 # run_cases LABEL [RUNNER ARGUMENTS...]: the end-to-end runner against ROVNICE_COMMAND
 # in SHARDS runners at once; their logs, then one count, and the starts that the
 # runner tried again (Wine's: WineEndedTheStart and RetryNote in
-# conform/core/CaseCheck.h). Two runners a core unless SHARDS says otherwise: many cases spend their time waiting (input sent late, a
-# pause, the end of a pipe), so one runner leaves the cores idle.
+# conform/core/CaseCheck.h). Two runners a core unless SHARDS says otherwise: many
+# cases spend their time waiting (input sent late, a pause, the end of a pipe), so
+# one runner leaves the cores idle.
 run_cases() {
   local label=$1 runner=${ROVNICE_E2E_RUNNER:-$PWD/build/tests/e2e/rovnice_e2e}
   local shards=${SHARDS:-$(($(nproc) * 2))} logs status=0 i reports=()
@@ -115,7 +116,8 @@ test_other_build() {
 # test_linux_cross BUILD_DIR TOOLCHAIN FILE_PATTERN [CMAKE_ARGS...] -- [RUN...]:
 # cross-builds everything in BUILD_DIR with TOOLCHAIN (a file in cmake/toolchains),
 # checks with `file` that the program is what FILE_PATTERN says, runs the unit and
-# differential tests, then test_other_build. RUN (an emulator, or nothing) starts
+# differential tests and the build's own rovnice-conform with its core's tests (the
+# tool its package ships), then test_other_build. RUN (an emulator, or nothing) starts
 # each program of the build.
 test_linux_cross() {
   local build=$1 toolchain=$2 pattern=$3
@@ -135,7 +137,7 @@ test_linux_cross() {
 
   # Where long double is not the x87 format, the differential tests report
   # themselves skipped.
-  ctest --test-dir "$build" --output-on-failure -j"$jobs" -L 'unit|differential'
+  ctest --test-dir "$build" --output-on-failure -j"$jobs" -L 'unit|differential|conform'
 
   test_other_build "$(basename "$build")/rovnice" linux "${ROVNICE_CROSS_COUNT:-500}" "${run[@]}" "$build/rovnice"
 }
