@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "ByteText.h"
 #include "ChildProcesses.h"
@@ -46,6 +47,14 @@ class PollSet {
   nfds_t count_ = 0;
 };
 
+// Appends to `into` what fits below `most` bytes; its capacity grows as a string's
+// does, but never past `most`, so that a stream kept in full takes no more.
+void Keep(std::string& into, std::string_view bytes, std::size_t most) {
+  const std::size_t kept = std::min(bytes.size(), most - std::min(most, into.size()));
+  if (into.size() + kept > into.capacity()) into.reserve(std::min(most, std::max(2 * into.capacity(), into.size() + kept)));
+  into.append(bytes.substr(0, kept));
+}
+
 // Reads what is there, keeping at most `most` bytes in `into` (none when it is
 // null); false once the descriptor has nothing more to give. Once `into` holds
 // `most`, nothing more is read: the caller ends the run.
@@ -55,7 +64,7 @@ bool ReadAvailable(const Fd& fd, std::string* into, std::size_t most) {
     if (into != nullptr && into->size() >= most) return true;
     const ssize_t n = ::read(fd.get(), block, sizeof block);
     if (n > 0) {
-      if (into != nullptr) into->append(block, std::min(static_cast<std::size_t>(n), most - into->size()));
+      if (into != nullptr) Keep(*into, std::string_view(block, static_cast<std::size_t>(n)), most);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -284,19 +293,17 @@ class Supervision {
   // A pipe that started full is read only from its drain time on.
   bool Draining() const { return handles_.outputRead.valid() && (!drainFrom_ || Clock::now() >= *drainFrom_); }
 
-  // Room for bytes in `kept` before it holds one byte past the cap.
-  std::size_t Room(const std::string& kept) const { return kept_ - std::min(kept_, kept.size()); }
-
   void Collect() {
-    if (Draining()) {
-      std::string arrived;
-      if (!ReadAvailable(handles_.outputRead, &arrived, handles_.fillerLeft + Room(result_.stdoutBytes))) {
-        handles_.outputRead.Close();
-      }
+    if (Draining() && handles_.fillerLeft == 0) {
+      if (!ReadAvailable(handles_.outputRead, &result_.stdoutBytes, kept_)) handles_.outputRead.Close();
+    } else if (Draining()) {
       // The bytes that filled the pipe before the start come first; they are not the program's.
+      std::string arrived;
+      const std::size_t room = kept_ - std::min(kept_, result_.stdoutBytes.size());
+      if (!ReadAvailable(handles_.outputRead, &arrived, handles_.fillerLeft + room)) handles_.outputRead.Close();
       const std::size_t filler = std::min(handles_.fillerLeft, arrived.size());
       handles_.fillerLeft -= filler;
-      result_.stdoutBytes.append(arrived, filler);
+      Keep(result_.stdoutBytes, std::string_view(arrived).substr(filler), kept_);
     }
     if (handles_.errorRead.valid() && !ReadAvailable(handles_.errorRead, &result_.stderrBytes, kept_)) {
       handles_.errorRead.Close();
@@ -316,7 +323,7 @@ class Supervision {
       const auto offset = static_cast<off_t>(result_.stdoutBytes.size());
       const ssize_t n = ::pread(handles_.outputFile.get(), block, sizeof block, offset);
       if (n <= 0) return;
-      result_.stdoutBytes.append(block, std::min(static_cast<std::size_t>(n), Room(result_.stdoutBytes)));
+      Keep(result_.stdoutBytes, std::string_view(block, static_cast<std::size_t>(n)), kept_);
     }
   }
 
