@@ -50,6 +50,15 @@ cleanup() {
 trap cleanup EXIT
 export TMPDIR=$work/tmp HOME=$work/home
 mkdir -p "$TMPDIR" "$HOME" "$work/caller" "$work/programs"
+# A row may run as another user (as_user), so that a folder without write
+# permission means what it means to anyone but root: all may pass, and write in the
+# temporary folder.
+chmod 755 "$work"
+chmod 1777 "$TMPDIR"
+as_user=()
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
+  as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+fi
 echo "the caller's own file" >"$work/caller/notes.txt"
 echo "the caller's own secret" >"$HOME/secret.txt"
 marker=untrusted-$$
@@ -101,13 +110,15 @@ before=$(snapshot)
 # PROGRAM) from the caller's folder, with the row's mark, its output in $work/out;
 # CASES is a folder of $work, or - for the tool's own. One check at a time, so that
 # a check sees what the one before left running. PATH_OF_TOOL, when set, is the
-# tool's PATH.
+# tool's PATH; AS_USER, when set, runs it as the user of as_user.
 row() {
   local name=$1 want=$2 folder=$3 got=0 run=$work/programs/$1 left options=()
   shift 3
   [ -e "$run" ] || run=$program
   [ "$folder" = - ] || options=(--cases "$work/$folder")
-  (cd "$work/caller" && exec env ${PATH_OF_TOOL:+PATH=$PATH_OF_TOOL} UNTRUSTED_ROW="$marker-$name" \
+  local user=()
+  [ -z "${AS_USER:-}" ] || user=("${as_user[@]}")
+  (cd "$work/caller" && exec "${user[@]}" env ${PATH_OF_TOOL:+PATH=$PATH_OF_TOOL} UNTRUSTED_ROW="$marker-$name" \
     "$tool" --jobs 1 "${options[@]}" "$@" -- "$run") >"$work/out" 2>&1 || got=$?
   [ "$got" = "$want" ] || fail "$name: rovnice-conform exited with $got, not $want"
   left=$(survivors "$name")
@@ -134,7 +145,7 @@ row child_in_own_session   0   two
 row hundred_children       0   two
 row ignores_sigterm        1   one    --timeout 1
 has ignores_sigterm "timed out: killed after 1000 ms"
-row writes_in_its_folder   0   two
+AS_USER=1 row writes_in_its_folder 0 two
 row kills_its_keeper       1   one
 has kills_its_keeper "the process that kept the run ended"
 row bad_interpreter        1   one
