@@ -173,6 +173,8 @@ has grader "DIFFERS $suite.wrong"
 has grader "4 checks: 1 passed, 1 differed, 2 errors, 0 skipped"
 [ "$(xmllint --xpath 'concat(//testsuite/@failures, " ", //testsuite/@errors, " ", count(//error), " ", count(//failure))' \
   "$work/graded.xml")" = "1 2 2 1" ] || fail "the JUnit report does not count the errors apart"
+# JSON text is UTF-8 (jq itself would read other bytes as U+FFFD).
+iconv -f UTF-8 -t UTF-8 "$work/graded.json" >/dev/null || fail "graded.json is not UTF-8"
 jq -e 'length == 4' "$work/graded.json" >/dev/null || fail "graded.json is not an array of four records"
 jq -r '.[] | [.name, .outcome, .stream, .offset, .exit_code, .expected_exit_code] | @json' "$work/graded.json" \
   >"$work/records" || fail "graded.json is not JSON"
