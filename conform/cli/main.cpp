@@ -23,6 +23,7 @@
 #include "CheckSelection.h"
 #include "Checks.h"
 #include "ChildProcesses.h"
+#include "CommandPaths.h"
 #include "Interruption.h"
 #include "JUnit.h"
 #include "Jobs.h"
@@ -69,21 +70,14 @@ fs::path DefaultCases(const fs::path& toolFolder) {
 
 // A program word the system can start: a path to an executable file, or a name found on PATH.
 void RequireStartable(const std::string& word, const char* role) {
-  auto runnable = [](const fs::path& path) { return fs::is_regular_file(path) && ::access(path.c_str(), X_OK) == 0; };
   if (word.find('/') != std::string::npos) {
-    if (runnable(word)) return;
+    if (conform::Executable(word)) return;
     throw CannotCheck(std::string("cannot start the ") + role + " " + word + ": " +
                       (fs::exists(word) ? "not an executable file" : "no such file"));
   }
-  const char* path = std::getenv("PATH");
-  std::string folders = path != nullptr ? path : "/usr/bin:/bin";
-  for (std::size_t start = 0; start <= folders.size();) {
-    const std::size_t colon = std::min(folders.find(':', start), folders.size());
-    const std::string folder = folders.substr(start, colon - start);
-    if (runnable(fs::path(folder.empty() ? "." : folder) / word)) return;
-    start = colon + 1;
+  if (!conform::FindOnPath(word)) {
+    throw CannotCheck(std::string("cannot start the ") + role + " " + word + ": not found on PATH");
   }
-  throw CannotCheck(std::string("cannot start the ") + role + " " + word + ": not found on PATH");
 }
 
 // --sandbox: bwrap, and a trial run in it, or the reason it cannot be used here.

@@ -33,7 +33,9 @@ void PlaceHandles(const ProgramStart& start) {
   int from[3];
   for (int target = 0; target < 3; ++target) {
     from[target] = start.standard[target];
-    if (from[target] >= 0 && from[target] < 3 && from[target] != target) from[target] = ::fcntl(from[target], F_DUPFD, 3);
+    if (from[target] >= 0 && from[target] < 3 && from[target] != target) {
+      from[target] = ::fcntl(from[target], F_DUPFD, 3);
+    }
   }
   for (int target = 0; target < 3; ++target) {
     if (from[target] == kAlreadyInPlace || from[target] == target) {

@@ -1,11 +1,9 @@
 #include "Sandbox.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 
 #include "ByteText.h"
+#include "CommandPaths.h"
 #include "ProgramRun.h"
 
 namespace rovnice::conform {
@@ -38,15 +36,9 @@ std::vector<std::string> HiddenFolders(const std::vector<std::string>& words) {
 }  // namespace
 
 std::optional<std::string> FindBubblewrap() {
-  const char* path = std::getenv("PATH");
-  const std::string folders = path != nullptr ? path : "/usr/bin:/bin";
-  for (std::size_t start = 0; start <= folders.size();) {
-    const std::size_t colon = std::min(folders.find(':', start), folders.size());
-    const fs::path candidate = fs::path(folders.substr(start, colon - start)) / "bwrap";
-    if (candidate.is_absolute() && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    start = colon + 1;
-  }
-  return std::nullopt;
+  const std::optional<fs::path> bwrap = FindOnPath("bwrap");
+  if (!bwrap) return std::nullopt;
+  return fs::absolute(*bwrap).string();
 }
 
 std::vector<std::string> SandboxCommand(const Sandbox& sandbox, const std::vector<std::string>& command,
