@@ -43,6 +43,7 @@ std::string StartFailure(const RunRequest& request, const KeptProgram& program) 
     return "the sandbox ended with " + DescribeWaitStatus(*program.sandboxEnd) + " before the program started";
   }
   if (program.keeperGone) return "the process that keeps the run ended before the program started";
+  if (Interrupted()) return "interrupted: the tool was stopped before the program started";
   return "the program did not start within " + std::to_string(request.timeout.count()) + " ms";
 }
 

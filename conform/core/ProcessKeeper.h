@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "Descriptors.h"
+#include "ProgramEvents.h"
 #include "ProgramProcess.h"
 
 namespace rovnice::conform {
@@ -58,7 +59,7 @@ class Keeper {
   void End();
 
  private:
-  void Take(const struct ProgramEvent& event);
+  void Take(const ProgramEvent& event);
 
   Fd controlRead_, controlWrite_;  // closed by the runner: the run is over
   Fd eventsRead_, eventsWrite_;
