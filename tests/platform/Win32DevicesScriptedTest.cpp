@@ -1,7 +1,7 @@
 // The Win32 devices over a kernel that answers as the test says: the answers real
 // Windows gives and Wine never does (a write that takes part of its bytes, a device
-// kind the system has no name for), and failures no test can bring about on demand
-// (a read cut short, a close that fails).
+// kind the system has no name for), and a close that fails, which no test can bring
+// about on demand. A cancelled read Wine does give: Win32DevicesTest.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +15,7 @@
 namespace rovnice::platform {
 namespace {
 
-// One answer of the kernel: success with a count (bytes taken or read), or failure.
+// One answer of the kernel: success with a count of bytes taken, or failure.
 struct Answer {
   bool succeeds;
   DWORD count;
@@ -32,7 +32,7 @@ struct ScriptedKernel {
   static inline std::vector<Answer> script;
   static inline std::size_t calls = 0;
   static inline DWORD lastError = NO_ERROR;
-  static inline std::vector<DWORD> asked;          // the count each read or write asked for
+  static inline std::vector<DWORD> asked;          // the count each write asked for
   static inline std::vector<std::uint8_t> device;  // the bytes the writes took, in order
   static inline DWORD fileType = FILE_TYPE_UNKNOWN;
 
@@ -50,20 +50,10 @@ struct ScriptedKernel {
     return answer;
   }
 
-  static HANDLE GetStdHandle(DWORD) { return nullptr; }
   static DWORD GetFileType(HANDLE) {
     const Answer answer = Next();
     if (answer.error != NO_ERROR) lastError = answer.error;  // set with the type, as the system does
     return fileType;
-  }
-  static BOOL ReadFile(HANDLE, void* buffer, DWORD capacity, DWORD* count) {
-    asked.push_back(capacity);
-    const Answer answer = Next();
-    *count = 0;
-    if (!answer.succeeds) return FALSE;
-    std::fill_n(static_cast<std::uint8_t*>(buffer), answer.count, std::uint8_t{'r'});
-    *count = answer.count;
-    return TRUE;
   }
   static BOOL WriteFile(HANDLE, const void* bytes, DWORD count, DWORD* written) {
     asked.push_back(count);
@@ -116,9 +106,11 @@ TEST(Win32DevicesScripted, AWriteHandsOverTheRestAfterPartAndStopsAtNothingOrAFa
     ScriptedKernel::Start(c.answers);
     EXPECT_EQ(Scripted::Write(kSomeHandle, block.data(), static_cast<std::uint32_t>(block.size())), c.result)
         << c.what;
-    EXPECT_EQ(ScriptedKernel::device, std::vector<std::uint8_t>(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(c.arriving)))
-        << c.what;
-    EXPECT_EQ(ScriptedKernel::calls, c.answers.size()) << c.what << ": a call after the one that ended it";
+    const std::vector<std::uint8_t>& device = ScriptedKernel::device;
+    EXPECT_EQ(device.size(), c.arriving) << c.what << ": bytes arrived";
+    EXPECT_TRUE(device.size() <= block.size() && std::equal(device.begin(), device.end(), block.begin()))
+        << c.what << ": the bytes arrived out of order";
+    EXPECT_EQ(ScriptedKernel::calls, c.answers.size()) << c.what << ": WriteFile calls";
     // Each write asks for exactly what the ones before it left.
     DWORD left = static_cast<DWORD>(block.size());
     for (std::size_t i = 0; i < ScriptedKernel::asked.size() && i < c.answers.size(); ++i) {
@@ -136,34 +128,6 @@ TEST(Win32DevicesScripted, NothingToWriteCallsNothing) {
   const std::uint8_t none[1] = {};
   EXPECT_EQ(Scripted::Write(kSomeHandle, none, 0), 0);
   EXPECT_EQ(ScriptedKernel::calls, 0u);
-}
-
-// One ReadFile for the caller's whole buffer, never tried again: the writer gone is
-// the end of input, any other failure is its error number. A read that another
-// thread cancels (CancelSynchronousIo) fails with ERROR_OPERATION_ABORTED.
-TEST(Win32DevicesScripted, AReadIsOneCallThatEndsInBytesTheEndOrTheErrorNumber) {
-  struct Case {
-    const char* what;
-    Answer answer;
-    ReadResult result;
-  };
-  const Case cases[] = {
-      {"bytes", Takes(4), {4, 0}},
-      {"a full buffer", Takes(128), {128, 0}},
-      {"the end of a file", Takes(0), {0, 0}},
-      {"the writer has gone", Fails(ERROR_BROKEN_PIPE), {0, 0}},
-      {"cancelled while it waits", Fails(ERROR_OPERATION_ABORTED), {0, ERROR_OPERATION_ABORTED}},
-      {"no longer a handle", Fails(ERROR_INVALID_HANDLE), {0, ERROR_INVALID_HANDLE}},
-  };
-  for (const Case& c : cases) {
-    ScriptedKernel::Start({c.answer});
-    std::uint8_t buffer[128];
-    const ReadResult read = Scripted::Read(kSomeHandle, buffer, sizeof buffer);
-    EXPECT_EQ(read.count, c.result.count) << c.what;
-    EXPECT_EQ(read.error, c.result.error) << c.what;
-    EXPECT_EQ(ScriptedKernel::calls, 1u) << c.what;
-    EXPECT_EQ(ScriptedKernel::asked, std::vector<DWORD>{sizeof buffer}) << c.what;
-  }
 }
 
 // GetFileType answers FILE_TYPE_UNKNOWN both for a handle it cannot ask and for a

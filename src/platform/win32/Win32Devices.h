@@ -3,8 +3,8 @@
 // `Kernel` has GetStdHandle, GetFileType, ReadFile and WriteFile (without the
 // OVERLAPPED), CloseHandle, GetLastError and SetLastError as static functions. The
 // program puts the system's own behind them (Win32Devices.cpp); tests put a kernel
-// that answers as Wine never does: a write that takes part of its bytes, a read that
-// is cancelled, a close that fails.
+// that answers as Wine never does: a write that takes part of its bytes, a device of
+// no named kind, a close that fails.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
