@@ -102,9 +102,9 @@ TEST(Win32Process, TheReportGoesOnWhateverATopLevelFilterAnswersButContinueSearc
   }
 }
 
-// What a top-level filter is handed, as Windows hands it on to the debugger it starts
-// (through JIT_DEBUG_INFO): the failure's code and address in the record, and a
-// context that holds at least the control registers.
+// What a top-level filter is handed: the failure's code and address in the record,
+// and a context that holds at least the control registers. A debugger that Windows
+// starts reads the same two (JIT_DEBUG_INFO); here a filter of our own reads them.
 struct Handed {
   DWORD code = 0;
   const void* address = nullptr;
