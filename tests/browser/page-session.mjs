@@ -9,14 +9,15 @@ import { createRequire } from 'node:module';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 
-import { launchChromium, root } from './chromium.mjs';
-import { servePage } from './serve-page.mjs';
+import { launchChromium, root } from '../../tools/browser/chromium.mjs';
+import { PROMPT } from '../../tools/browser/page-load.mjs';
+import { servePage } from '../../tools/browser/serve-page.mjs';
 
 const webDir = process.env.ROVNICE_WEB_DIR ?? path.join(root, 'build-wasm/web');
 const artefacts = process.env.ROVNICE_ARTEFACTS ?? path.join(root, 'build-wasm/browser');
 const axePath = createRequire(path.join(root, 'web/package.json')).resolve('axe-core/axe.min.js');
 
-export const PROMPT = 'Zadejte a,b:';
+export { PROMPT };
 export const DESKTOP = { viewport: { width: 1280, height: 800 } };
 export const PHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true };
 export const NARROW_PHONE = { viewport: { width: 320, height: 640 }, isMobile: true, hasTouch: true };
