@@ -4,7 +4,7 @@
 // the screen shows a copy of it after the program's text, wrapped like the rest.
 // Ctrl+Z is one character of the line, U+001A (byte 26): shown as ^Z, removed by
 // one Backspace, and never confused with "^" and "Z" typed by hand.
-// Keys typed while no control has focus come here too.
+// Keys typed while no control has focus come here too (lineTakesKey, line-keys.js).
 class LineEditor {
   constructor(input, shown) {
     this.input = input;
@@ -50,36 +50,25 @@ class LineEditor {
   }
 
   // A key pressed while the focus is on no control (the page itself, a heading, a
-  // byte panel) goes to the line: printable keys, Enter, Backspace, Ctrl+Z, Ctrl+D.
+  // byte panel) goes to the line.
   strayKey(event) {
-    if (event.defaultPrevented || event.isComposing || isControl(document.activeElement)) return;
-    const key = event.key;
-    const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
-    const printable = plain && [...key].length === 1;
-    const ours = printable || (plain && (key === 'Enter' || key === 'Backspace')) ||
-      (event.ctrlKey && !event.altKey && !event.metaKey && /^[zZdD]$/.test(key));
-    if (!ours) return;
+    if (event.defaultPrevented || isControl(document.activeElement) || !lineTakesKey(event)) return;
     this.input.focus();
-    if (printable) {
-      event.preventDefault();
-      this.insert(key);
-    } else if (key === 'Backspace') {
+    this.takeKey(event);
+  }
+
+  // A key the line takes, pressed outside it (or while the page loaded, kept by its
+  // head): as if pressed in the line.
+  takeKey(event) {
+    if (event.ctrlKey || event.key === 'Enter') {
+      this.keyDown(event);
+    } else if (event.key === 'Backspace') {
       event.preventDefault();
       this.deleteBackward();
     } else {
-      this.keyDown(event);
+      event.preventDefault();
+      this.insert(event.key);
     }
-  }
-
-  // A key ({ key, ctrlKey }) or a paste ({ paste }) kept while the page loaded,
-  // taken as strayKey and the paste handler would have.
-  takeEarly(input) {
-    if (input.paste !== undefined) this.paste(input.paste);
-    else if (input.ctrlKey && /^[dD]$/.test(input.key)) this.endOfInput();
-    else if (input.ctrlKey) this.controlZ();
-    else if (input.key === 'Enter') this.enter();
-    else if (input.key === 'Backspace') this.deleteBackward();
-    else this.insert(input.key);
   }
 
   controlZ() { this.insert('\x1a'); }
@@ -137,11 +126,6 @@ function wrapped(className, nodes) {
   span.className = className;
   span.append(...nodes);
   return span;
-}
-
-// Controls keep their keys: buttons, links, fields, and whatever else takes typing.
-function isControl(element) {
-  return element !== null && element.matches('a[href], button, input, select, textarea, [contenteditable]');
 }
 
 function isLowSurrogate(code) {

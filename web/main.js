@@ -135,7 +135,10 @@ function startPage() {
   // What was typed or pasted before this script ran, kept by the page's head.
   removeEventListener('keydown', keepEarlyInput, true);
   removeEventListener('paste', keepEarlyInput, true);
-  for (const input of earlyInput.splice(0)) editor.takeEarly(input);
+  for (const input of earlyInput.splice(0)) {
+    if (input.paste !== undefined) editor.paste(input.paste);
+    else editor.takeKey({ ...input, preventDefault() {} });
+  }
 }
 
 startPage();
