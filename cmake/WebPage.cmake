@@ -24,11 +24,12 @@ function(read_page_script file out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# The page's own scripts go into rovnice.js after emscripten's loader: the browser
-# fetches and runs them with it in one request and one task, and the program starts
-# as they run. They keep strict mode in a function of their own.
+# The page's scripts that need the program (the byte panels and the runs) go into
+# rovnice.js after emscripten's loader: the browser fetches and runs them with it in
+# one request and one task, and the program starts as they run. They keep strict
+# mode in a function of their own.
 set(page_script "")
-foreach(file console.js line-editor.js bytes-panel.js main.js)
+foreach(file bytes-panel.js main.js)
   read_page_script(${file} part)
   string(APPEND page_script "${part}")
 endforeach()
@@ -53,8 +54,9 @@ target_link_options(rovnice_page PRIVATE
 # The style sheet goes into the page itself: a script waits for every style sheet
 # before it, so a sheet of its own would hold the program's start back by one more
 # request. So do the scripts the page names, but rovnice.js: the request for the
-# program and the keys kept while the page loads, in its head. The page's comments,
-# like the scripts', are for the reader of web/.
+# program and the keys kept while the page loads in the head, the console where it
+# stands, so that keys typed while the program loads are echoed at once. The page's
+# comments, like the scripts', are for the reader of web/.
 file(READ ${PROJECT_SOURCE_DIR}/web/index.html page_html)
 string(REGEX REPLACE "[ ]*<!--[^>]*-->\n" "" page_html "${page_html}")
 file(READ ${PROJECT_SOURCE_DIR}/web/page.css page_style)

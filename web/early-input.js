@@ -1,7 +1,7 @@
 'use strict';
 // Keys the line would take (line-keys.js), typed where no control has the focus
-// before the page's scripts have run, are kept for it in order, and so is a
-// paste; the line editor takes them over (web/main.js).
+// before the console below has started, are kept for it in order, and so is a
+// paste; the console takes them over when it starts (console-start.js).
 // cmake/WebPage.cmake puts this file into the page's head.
 var earlyInput = [];
 function keepEarlyInput(event) {

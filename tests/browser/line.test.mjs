@@ -76,12 +76,12 @@ test('a pasted line with its line end is handed over at once', async () => {
 
 test('pasted lines are each handed over, and a last part without a line end stays in the line', async () => {
   const page = await openPageToPaste();
-  await paste(page, '2\n4\r\n');
+  await paste(page, '2\n4\r\nnext');
   await untilScreen(page, 'is', 'Zadejte a,b:2\n4\n  -2.000\n');
-  await paste(page, '\r\nnext');
+  assert.equal((await shown(page)).line, 'next ');
+  await paste(page, '\r\n');
   const ended = await untilEnded(page);
-  assert.equal(ended.screen, 'Zadejte a,b:2\n4\n  -2.000\n\n');
-  assert.equal(ended.line, 'next ');
+  assert.equal(ended.screen, 'Zadejte a,b:2\n4\n  -2.000\nnext\n');
 });
 
 test('keys typed before the program reads are kept and echoed after the prompt', async () => {
@@ -120,7 +120,9 @@ test('keys typed and lines pasted while the page\'s scripts are still coming are
   release();
   const ended = await untilEnded(page);
   assert.equal(ended.screen, 'Zadejte a,b:2 4\n  -2.000\n\n');
-  assert.equal(ended.line, '9 ');
+  // The "9" was still in the line at the program's end: it ends with the run.
+  assert.equal(ended.line, '');
+  assert.match(await page.textContent('#log'), /\[exit code 0\]\n\[1 line not read\]\n$/);
 });
 
 test('keys reach the line after a click on the heading, the text or a byte panel', async () => {
