@@ -23,6 +23,7 @@ class PageConsole {
     this.pending = new Uint8Array(0);   // the rest of the line being read
     this.atEnd = false;                 // the run has read the end of input
     this.heldCR = false;                // output ended in CR: LF may follow
+    this.input = [];                    // the lines the run has read: { text, endOfInput }
   }
 
   // Output bytes, shown as the console shows them: CR LF ends a line.
@@ -67,6 +68,7 @@ class PageConsole {
       if (line) {
         line.shown.remove();
         this.echo(echoOf(line));
+        this.input.push({ text: line.text, endOfInput: line.endOfInput });
         this.pending = new TextEncoder().encode(line.endOfInput ? line.text : `${line.text}\r\n`);
         this.atEnd = line.endOfInput;
       } else {

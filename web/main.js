@@ -17,7 +17,9 @@ function startPage() {
   const state = byId('state');
   const exitCode = byId('exit-code');
   const runAgain = byId('run-again');
+  const copyLink = byId('copy-link');
   const lineNote = byId('line-note');
+  const linkNote = byId('link-note');
   const keys = [byId('key-enter'), byId('key-ctrl-z'), byId('key-ctrl-d')];
   let running = false;
 
@@ -50,11 +52,13 @@ function startPage() {
     pageConsole.startRun();
     lineEditor.open();
     lineNote.textContent = '';
+    linkNote.textContent = '';
     panels[1].clear();
     panels[2].clear();
     exitCode.textContent = '–';
     state.textContent = 'Running';
     runAgain.disabled = true;
+    copyLink.disabled = true;
     for (const key of keys) key.disabled = false;
     createRovnice({
       readConsole: (capacity) => pageConsole.read(capacity),
@@ -95,6 +99,7 @@ function startPage() {
     exitCode.textContent = code;
     state.textContent = `${what}. Run again: the button or Ctrl+Enter`;
     runAgain.disabled = false;
+    copyLink.disabled = false;
     for (const key of keys) key.disabled = true;
   }
 
@@ -116,6 +121,24 @@ function startPage() {
       runOnPurpose();
     }
   });
+
+  // The run's input into the address (run-link.js), and onto the clipboard.
+  copyLink.addEventListener('click', async () => {
+    const link = linkOf(pageConsole.input);
+    if (link.error) {
+      linkNote.textContent = `No link: ${link.error}.`;
+      return;
+    }
+    history.replaceState(null, '', link.fragment);
+    try {
+      await navigator.clipboard.writeText(location.href);
+      linkNote.textContent = 'Link copied; the address bar has it too.';
+    } catch {
+      linkNote.textContent = 'The link is in the address bar: copy it from there.';
+    }
+  });
+  // A link opened over this page is opened as a new page.
+  window.addEventListener('hashchange', () => location.reload());
 
   // A click on the console puts the focus on the line, unless it selected text.
   screenArea.addEventListener('click', () => {
