@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { PROMPT, newPage, openPage, overflow, pageUrl, press, shown, typeLine, untilEnded, untilScreen,
-  usePageServer } from './page-session.mjs';
+import { DESKTOP, PHONE, PROMPT, newPage, openHeldPage, openPage, openPageCutAt, overflow, pageUrl, press, shown,
+  typeLine, untilEnded, untilScreen, usePageServer } from './page-session.mjs';
 
 usePageServer();
 
@@ -124,6 +124,68 @@ test('keys typed and lines pasted while the page\'s scripts are still coming are
   assert.equal(ended.line, '');
   assert.match(await page.textContent('#log'), /\[exit code 0\]\n\[1 line not read\]\n$/);
 });
+
+// Keys typed while the page loads: the page's scripts still coming (the status says
+// "Loading…"), or only the program. What is typed shows at once, Entered lines
+// dimmed below the prompt's place until the program reads them, and the program
+// gets it all, in order.
+for (const { wait, state, device, size } of [
+  { wait: 'scripts', state: 'Loading…', device: DESKTOP, size: 'desktop' },
+  { wait: 'scripts', state: 'Loading…', device: PHONE, size: 'phone' },
+  { wait: 'wasm', state: 'Running', device: DESKTOP, size: 'desktop' },
+]) {
+  test(`keys typed while ${wait === 'wasm' ? 'the program is' : 'the page\'s scripts are'} still coming show at once (${size})`,
+       async () => {
+    const { page, release } = await openHeldPage(wait, { device });
+    await press(page, ['2 5x', 'Backspace', 'Backspace', '4', 'Enter', '1', 'Control+Z']);
+    assert.deepEqual(await page.evaluate(() => ({
+      state: document.getElementById('state').textContent,
+      program: document.getElementById('screen-text')?.textContent ?? '',
+      ahead: document.getElementById('ahead').textContent,
+      line: document.getElementById('typed').textContent,
+    })), { state, program: '', ahead: '2 4\n', line: '1^Z ' });
+
+    release();
+    await untilScreen(page, 'is', 'Zadejte a,b:2 4\n  -2.000\n');
+    assert.equal(await page.textContent('#ahead'), '');
+    await page.keyboard.press('Enter');
+    assert.equal((await untilEnded(page)).screen, 'Zadejte a,b:2 4\n  -2.000\n1^Z\n');
+  });
+}
+
+test('keys typed and a line pasted before the console is there are kept for it, in order', async () => {
+  const { page, release } = await openPageCutAt('<main>');
+  await page.waitForSelector('h1');
+  assert.equal(await page.$('#screen'), null, 'the console is not there yet');
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(page.url()).origin });
+  await press(page, ['2 5x', 'Backspace', 'Backspace', '4']);
+  await paste(page, '\n1');
+  await page.keyboard.press('Control+Z');
+  release();
+  await untilScreen(page, 'is', 'Zadejte a,b:2 4\n  -2.000\n');
+  assert.equal((await shown(page)).line, '1^Z ');
+});
+
+// The on-screen keys pressed from the keyboard, Tab to them and Enter or Space:
+// the focus goes back to the line, and what is typed next reaches it.
+const FROM_THE_KEYBOARD = [
+  { keys: ['2 4', 'Tab', 'Enter', '99', 'Enter'], screen: 'Zadejte a,b:2 4\n  -2.000\n99\n' },
+  { keys: ['Tab', 'Tab', 'Space', ' 7', 'Enter'], screen: 'Zadejte a,b:^Z 7\nkazde x\n' },
+  { keys: ['4', 'Tab', 'Tab', 'Tab', 'Enter'], screen: 'Zadejte a,b:4  -0.000\n' },
+];
+
+for (const { keys, screen } of FROM_THE_KEYBOARD) {
+  test(`on-screen keys from the keyboard: ${keys.join(', ')}`, async () => {
+    const page = await openPage();
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    for (const key of keys) {
+      const pressesKey = (key === 'Enter' || key === 'Space') && (await focused()).startsWith('key-');
+      await press(page, [key]);
+      if (pressesKey) assert.equal(await focused(), 'line', `the focus after ${key} on an on-screen key`);
+    }
+    assert.equal((await untilEnded(page)).screen, screen);
+  });
+}
 
 test('keys reach the line after a click on the heading, the text or a byte panel', async () => {
   const page = await openPage();
