@@ -30,7 +30,7 @@ test('a failure report at 320 × 640: nothing scrolls sideways, neither the page
 // screens and after any number of runs: the console keeps a bounded height and
 // scrolls itself to its newest line.
 const OUTCOME_IN_VIEW = [
-  { size: '320 × 640', device: NARROW_PHONE, runs: 2 },
+  { size: '320 × 640', device: NARROW_PHONE, runs: 4 },
   { size: '280 × 560', device: { ...NARROW_PHONE, viewport: { width: 280, height: 560 } }, runs: 3 },
   { size: '1280 × 800', device: DESKTOP, runs: 12 },
 ];
