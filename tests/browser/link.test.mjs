@@ -6,14 +6,14 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { DESKTOP, PHONE, PROMPT, consoleText, newPage, pageUrl, press, untilEnded, untilScreen, usePageServer }
-  from './page-session.mjs';
+import { DESKTOP, PHONE, PROMPT, allowClipboard, consoleText, newPage, pageUrl, press, untilEnded, untilScreen,
+  usePageServer } from './page-session.mjs';
 
 usePageServer();
 
 async function openPageWithClipboard(device, address = pageUrl()) {
   const page = await newPage(device);
-  await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: pageUrl() });
+  await allowClipboard(page);
   await page.goto(address);
   return page;
 }

@@ -74,12 +74,26 @@ export function pageUrl() {
   return server.url;
 }
 
-// A fresh page with its program at the prompt.
-export async function openPage(device = DESKTOP) {
+// A fresh page with its program at the prompt; with `clipboard`, one allowed to use
+// the clipboard.
+export async function openPage(device = DESKTOP, { clipboard = false } = {}) {
   const page = await newPage(device);
+  if (clipboard) await allowClipboard(page);
   await page.goto(server.url);
   await untilScreen(page, 'is', PROMPT);
   return page;
+}
+
+// Lets the page use the clipboard, as a user who allowed it (`origin`: another
+// server's page).
+export function allowClipboard(page, origin = server.url) {
+  return page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(origin).origin });
+}
+
+// Pasting as a user does: the text on the clipboard, then Ctrl+V.
+export async function paste(page, text) {
+  await page.evaluate((text) => navigator.clipboard.writeText(text), text);
+  await page.keyboard.press('Control+V');
 }
 
 // Waits until the current run's console text `is`, `endsWith` or `includes` `text`;

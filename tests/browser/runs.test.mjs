@@ -5,19 +5,13 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { DESKTOP, PHONE, PROMPT, REPORT, consoleText, newPage, openHeldPage, openPage, pageUrl, press, shown,
+import { DESKTOP, PHONE, PROMPT, REPORT, allowClipboard, consoleText, openHeldPage, openPage, paste, press, shown,
   untilEnded, untilScreen, usePageServer } from './page-session.mjs';
 
 usePageServer();
 
 const CONSOLE_KEYS = ['Enter', 'Ctrl+Z', 'Ctrl+D'];
 const ENDED_NOTE = /^The program has ended: keys start nothing\. Run again \(Ctrl\+Enter\) starts a new run\.$/;
-
-// Pasting as a user does: the text on the clipboard, then Ctrl+V.
-async function paste(page, text) {
-  await page.evaluate((text) => navigator.clipboard.writeText(text), text);
-  await page.keyboard.press('Control+V');
-}
 
 async function keyStates(page) {
   const states = {};
@@ -41,10 +35,7 @@ const AFTER_THE_END = [
 for (const [size, device] of [['desktop', DESKTOP], ['phone', PHONE]]) {
   for (const after of AFTER_THE_END) {
     test(`after the end, ${after.name}: nothing starts, and nothing is kept for the next run (${size})`, async () => {
-      const page = await newPage(device);
-      await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: pageUrl() });
-      await page.goto(pageUrl());
-      await untilScreen(page, 'is', PROMPT);
+      const page = await openPage(device, { clipboard: true });
       await press(page, ['1,5 2', 'Enter']);
       const ended = await untilEnded(page);
       assert.deepEqual(await keyStates(page),
@@ -77,7 +68,7 @@ const NEVER_READ = [
     name: 'pasted',
     wait: 'wasm',
     async give(page, release) {
-      await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: pageUrl() });
+      await allowClipboard(page);
       release();
       await untilScreen(page, 'is', PROMPT);
       await paste(page, '1,5 2\n3 4\n\n');

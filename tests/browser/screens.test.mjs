@@ -9,7 +9,7 @@ import { test } from 'node:test';
 
 import { countTransferred } from '../../tools/browser/page-load.mjs';
 import { DESKTOP, NARROW_PHONE, PHONE, PROMPT, REPORT, accessibilityViolations, afterFrames, inView, newPage, openPage,
-  overflow, pageUrl, press, screenshot, shown, takeProblems, untilEnded, untilScreen, usePageServer }
+  overflow, pageUrl, paste, press, screenshot, shown, takeProblems, untilEnded, untilScreen, usePageServer }
   from './page-session.mjs';
 
 usePageServer();
@@ -154,12 +154,8 @@ async function liveRegions(page) {
 
 test('a screen reader is told the program\'s text, each run\'s end, the status, and why keys do nothing after the end',
      async () => {
-  const page = await newPage();
-  await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: pageUrl() });
-  await page.goto(pageUrl());
-  await untilScreen(page, 'is', PROMPT);
-  await page.evaluate(() => navigator.clipboard.writeText('2 4\n\n3\n'));
-  await page.keyboard.press('Control+V');
+  const page = await openPage(DESKTOP, { clipboard: true });
+  await paste(page, '2 4\n\n3\n');
   await untilEnded(page);
   await page.keyboard.type('x');
   const regions = await liveRegions(page);
