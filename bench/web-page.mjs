@@ -16,14 +16,14 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { launchChromium, root } from '../tests/browser/chromium.mjs';
-import { servePage } from '../tests/browser/serve-page.mjs';
+import { launchChromium, root } from '../tools/browser/chromium.mjs';
+import { PROMPT, countTransferred } from '../tools/browser/page-load.mjs';
+import { servePage } from '../tools/browser/serve-page.mjs';
 
 const args = process.argv.slice(2);
 const pairs = Number(args.find((arg) => /^\d+$/.test(arg)) ?? 21);
 const slow = args.includes('--slow');
 const build = process.env.ROVNICE_WASM_BUILD ?? path.join(root, 'build-wasm');
-const PROMPT = 'Zadejte a,b:';
 const SLOW = { offline: false, latency: 562.5, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 
 // The floor: the prompt written by a program built as the page's program is.
@@ -54,12 +54,8 @@ int main() { WriteToPage("${PROMPT}"); }
 async function load(browser, url) {
   const context = await browser.newContext();
   const page = await context.newPage();
-  const session = await context.newCDPSession(page);
-  await session.send('Network.enable');
-  await session.send('Network.setCacheDisabled', { cacheDisabled: true });
+  const { session, transferred } = await countTransferred(page);
   if (slow) await session.send('Network.emulateNetworkConditions', SLOW);
-  let transferred = 0;
-  session.on('Network.loadingFinished', (event) => { transferred += event.encodedDataLength; });
   // The page says when the prompt came on its console: waiting for it with
   // waitForFunction would put Playwright's own script into the page, and its run
   // into the load being measured.
@@ -87,7 +83,7 @@ async function load(browser, url) {
   await context.close();
   // Element timing reports a block's first text only: when the page shows its line
   // (the caret) before the program has written, the prompt's own showing is not seen.
-  return { transferred, toPrompt, toShown: toShown < toPrompt ? NaN : toShown };
+  return { transferred: transferred(), toPrompt, toShown: toShown < toPrompt ? NaN : toShown };
 }
 
 function median(values) {

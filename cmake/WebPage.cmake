@@ -2,8 +2,8 @@
 # - build-wasm/rovnice.js for Node.js, on the process's real standard handles
 #   (node build-wasm/rovnice.js), the program the end-to-end cases run;
 # - build-wasm/web/, static files for any web server: the page, its style, and
-#   rovnice.js and rovnice.wasm, the program compiled for it; rovnice.js also
-#   holds the page's own scripts (console, line editor, byte panels, runs).
+#   rovnice.js and rovnice.wasm, the program compiled for it; the page and
+#   rovnice.js also hold the page's own scripts (web/*.js).
 if(NOT EMSCRIPTEN)
   return()
 endif()
@@ -13,19 +13,26 @@ set_property(TARGET rovnice APPEND PROPERTY LINK_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/platform/web/NodeStandardStreams.js
   ${PROJECT_SOURCE_DIR}/src/platform/web/NodePoll.js)
 
-# The page's own scripts, without their comment lines and indentation (which are
-# for the reader of web/), go into rovnice.js after emscripten's loader: the
-# browser fetches and runs them with it in one request and one task, and the
-# program starts as they run. They keep strict mode in a function of their own.
-set(page_script "")
-foreach(file console.js line-editor.js bytes-panel.js main.js)
-  file(READ ${PROJECT_SOURCE_DIR}/web/${file} part)
-  string(APPEND page_script "${part}")
+# A script of the page without its comment lines and indentation, which are for the
+# reader of web/.
+function(read_page_script file out)
+  file(READ ${PROJECT_SOURCE_DIR}/web/${file} text)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/${file})
+  string(REGEX REPLACE "\n[ ]*//[^\n]*" "" text "\n${text}")
+  string(REGEX REPLACE "[ ]+//[^\n]*" "" text "${text}")
+  string(REGEX REPLACE "\n[ \n]+" "\n" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The page's scripts that need the program (the byte panels and the runs) go into
+# rovnice.js after emscripten's loader: the browser fetches and runs them with it in
+# one request and one task, and the program starts as they run. They keep strict
+# mode in a function of their own.
+set(page_script "")
+foreach(file bytes-panel.js main.js)
+  read_page_script(${file} part)
+  string(APPEND page_script "${part}")
 endforeach()
-string(REGEX REPLACE "\n[ ]*//[^\n]*" "" page_script "\n${page_script}")
-string(REGEX REPLACE "[ ]+//[^\n]*" "" page_script "${page_script}")
-string(REGEX REPLACE "\n[ \n]+" "\n" page_script "${page_script}")
 string(REGEX REPLACE "\n'use strict';" "" page_script "${page_script}")
 set(page_scripts ${PROJECT_BINARY_DIR}/page-scripts.js)
 file(WRITE ${page_scripts}.new "(() => {\n'use strict';${page_script}})();\n")
@@ -46,8 +53,12 @@ target_link_options(rovnice_page PRIVATE
 
 # The style sheet goes into the page itself: a script waits for every style sheet
 # before it, so a sheet of its own would hold the program's start back by one more
-# request.
+# request. So do the scripts the page names, but rovnice.js: the request for the
+# program and the keys kept while the page loads in the head, the console where it
+# stands, so that keys typed while the program loads are echoed at once. The page's
+# comments, like the scripts', are for the reader of web/.
 file(READ ${PROJECT_SOURCE_DIR}/web/index.html page_html)
+string(REGEX REPLACE "[ ]*<!--[^>]*-->\n" "" page_html "${page_html}")
 file(READ ${PROJECT_SOURCE_DIR}/web/page.css page_style)
 set(page_style_link "<link rel=\"stylesheet\" href=\"page.css\">")
 string(FIND "${page_html}" "${page_style_link}" at)
@@ -55,6 +66,17 @@ if(at EQUAL -1)
   message(FATAL_ERROR "web/index.html has no ${page_style_link} to put web/page.css in")
 endif()
 string(REPLACE "${page_style_link}" "<style>\n${page_style}</style>" page_html "${page_html}")
+string(REGEX MATCHALL "<script src=\"[a-z-]+\\.js\"></script>" page_script_tags "${page_html}")
+foreach(tag ${page_script_tags})
+  string(REGEX REPLACE "<script src=\"(.*)\"></script>" "\\1" file "${tag}")
+  if(NOT file STREQUAL "rovnice.js")
+    read_page_script(${file} text)
+    if(text MATCHES "</script|<!--")
+      message(FATAL_ERROR "web/${file} holds text that would end its script in the page")
+    endif()
+    string(REPLACE "${tag}" "<script>${text}</script>" page_html "${page_html}")
+  endif()
+endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.css)
 file(WRITE ${PROJECT_BINARY_DIR}/web/index.html.new "${page_html}")

@@ -48,10 +48,18 @@ class BytesPanel {
 
 const MARKED = new Map([[0x0D, '\\r'], [0x0A, '\\n']]);
 
+// A row: the offset, the bytes in hex (a blank between two), then as text (\r and
+// \n take two characters each), a gap between the parts. The panel's width asks
+// rowColumns how many characters that is.
+const OFFSET_DIGITS = 4;
+const GAP = '  ';
+const hexColumns = (perRow) => perRow * 3 - 1;
+const rowColumns = (perRow, marks) => OFFSET_DIGITS + GAP.length + hexColumns(perRow) + GAP.length + perRow + marks;
+
 function rowOf(offset, bytes, perRow) {
   const row = document.createElement('div');
   const hex = bytes.map((byte) => byte.toString(16).toUpperCase().padStart(2, '0')).join(' ');
-  row.append(`${offset.toString(16).toUpperCase().padStart(4, '0')}  ${hex.padEnd(perRow * 3 - 1)}  `);
+  row.append(offset.toString(16).toUpperCase().padStart(OFFSET_DIGITS, '0') + GAP + hex.padEnd(hexColumns(perRow)) + GAP);
   for (const byte of bytes) {
     if (MARKED.has(byte)) {
       const mark = document.createElement('span');
@@ -65,14 +73,13 @@ function rowOf(offset, bytes, perRow) {
   return row;
 }
 
-// Characters in the widest row: offset, hex and text, \r and \n taking two.
+// Characters in the widest row (a full row at least).
 function widestRow(bytes, perRow) {
-  let widest = 4 + 2 + perRow * 3 - 1 + 2 + perRow;
+  let marks = 0;
   for (let start = 0; start < bytes.length; start += perRow) {
-    const marks = bytes.slice(start, start + perRow).filter((byte) => MARKED.has(byte)).length;
-    widest = Math.max(widest, 4 + 2 + perRow * 3 - 1 + 2 + perRow + marks);
+    marks = Math.max(marks, bytes.slice(start, start + perRow).filter((byte) => MARKED.has(byte)).length);
   }
-  return widest;
+  return rowColumns(perRow, marks);
 }
 
 const characterWidths = new Map();

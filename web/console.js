@@ -1,14 +1,17 @@
 'use strict';
 // The console's screen and input buffer, as at a terminal. Every run writes into a
 // block of its own that stays in the scrollback, closed by a line with its exit
-// code. Lines handed over wait in the input buffer until a program reads them; a
-// line is echoed when it is read, so lines typed ahead show after the prompt.
+// code. Lines handed over wait in the input buffer until a program reads them; they
+// show at once, dimmed, below the program's text (type-ahead), and move into the
+// run's text, echoed, when it reads them. The lines a run never read end with it:
+// they are dropped, and its last line says how many.
 class PageConsole {
-  constructor(log) {
+  constructor(log, ahead) {
     this.log = log;
-    this.lines = [];            // handed over, not read yet: { text, bytes, endOfInput }
+    this.ahead = ahead;
+    this.lines = [];            // handed over, not read yet: { text, endOfInput, shown }
     this.wake = null;           // resolves a read that waits for a line
-    this.onLastLineChange = null;
+    this.onChange = null;
   }
 
   // A new block for the next run's text; earlier runs stay above it.
@@ -20,6 +23,7 @@ class PageConsole {
     this.pending = new Uint8Array(0);   // the rest of the line being read
     this.atEnd = false;                 // the run has read the end of input
     this.heldCR = false;                // output ended in CR: LF may follow
+    this.input = [];                    // the lines the run has read: { text, endOfInput }
   }
 
   // Output bytes, shown as the console shows them: CR LF ends a line.
@@ -31,20 +35,29 @@ class PageConsole {
     this.show(text.replace(/\r\n/g, '\n'));
   }
 
-  // Closes the run's block with a line of its own.
-  endRun(what) {
+  // Closes the run's block with a line of its own, and drops the lines still
+  // waiting; `unfinished` more (the line being typed) count with them.
+  endRun(what, unfinished) {
+    const notRead = this.lines.length + unfinished;
+    this.lines = [];
+    this.ahead.replaceChildren();
     const end = document.createElement('span');
     end.className = 'run-end';
     end.textContent = `${this.lastLine() === '' ? '' : '\n'}[${what}]\n`;
+    if (notRead > 0) end.textContent += `[${notRead} ${notRead === 1 ? 'line' : 'lines'} not read]\n`;
     this.run.after(end);
     this.changed();
   }
 
-  // A line from the user: `ending` is CR LF after Enter, nothing after Ctrl+D.
-  handOver(text, ending, endOfInput) {
-    const bytes = new TextEncoder().encode(text + ending);
-    this.lines.push({ text: text + (ending ? '\n' : ''), bytes, endOfInput });
+  // A line from the user, ended by Enter (CR LF) or by Ctrl+D (nothing, and the
+  // end of input).
+  handOver(text, endOfInput) {
+    const line = { text, endOfInput, shown: document.createElement('span') };
+    line.shown.append(...screenText(echoOf(line)));
+    this.ahead.append(line.shown);
+    this.lines.push(line);
     this.wake?.();
+    this.changed();
   }
 
   // Up to `capacity` bytes of the line being read; takes (and echoes) the next line
@@ -53,8 +66,10 @@ class PageConsole {
     while (this.pending.length === 0 && !this.atEnd) {
       const line = this.lines.shift();
       if (line) {
-        this.echo(line.text);
-        this.pending = line.bytes;
+        line.shown.remove();
+        this.echo(echoOf(line));
+        this.input.push({ text: line.text, endOfInput: line.endOfInput });
+        this.pending = new TextEncoder().encode(line.endOfInput ? line.text : `${line.text}\r\n`);
         this.atEnd = line.endOfInput;
       } else {
         await new Promise((resolve) => { this.wake = resolve; });
@@ -64,6 +79,15 @@ class PageConsole {
     const given = this.pending.slice(0, capacity);
     this.pending = this.pending.subarray(given.length);
     return given;
+  }
+
+  // A line of the console's own between runs, dimmed.
+  note(text) {
+    const note = document.createElement('span');
+    note.className = 'console-note';
+    note.textContent = `[${text}]\n`;
+    this.log.append(note);
+    this.changed();
   }
 
   // The typed text on the screen, a Ctrl+Z in it (character 26) shown as ^Z.
@@ -79,13 +103,17 @@ class PageConsole {
   }
 
   lastLine() {
-    const text = this.run.textContent;
+    const text = this.run?.textContent ?? '';
     return text.slice(text.lastIndexOf('\n') + 1);
   }
 
   changed() {
-    this.onLastLineChange?.(this.lastLine());
+    this.onChange?.();
   }
+}
+
+function echoOf(line) {
+  return line.endOfInput ? line.text : `${line.text}\n`;
 }
 
 // Typed text as it shows on the screen: each Ctrl+Z (character 26) a marked ^Z.

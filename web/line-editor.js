@@ -4,14 +4,16 @@
 // the screen shows a copy of it after the program's text, wrapped like the rest.
 // Ctrl+Z is one character of the line, U+001A (byte 26): shown as ^Z, removed by
 // one Backspace, and never confused with "^" and "Z" typed by hand.
-// Keys typed while no control has focus come here too.
+// Keys typed while no control has focus come here too (lineTakesKey, line-keys.js).
+// When the program has ended the line is closed: it takes nothing, and what is typed
+// or pasted then is refused (onRefused says so) and kept for no run.
 class LineEditor {
   constructor(input, shown) {
     this.input = input;
     this.shown = shown;
-    // Called with the line and how it ends ('enter', 'paste' or 'end-of-input');
-    // returns whether it was taken. A line not taken stays for the user to keep.
-    this.onLine = () => false;
+    // Called with the line and whether it ends the input (Ctrl+D) rather than a line.
+    this.onLine = () => {};
+    this.onRefused = () => {};
     input.addEventListener('keydown', (event) => this.keyDown(event));
     input.addEventListener('paste', (event) => {
       event.preventDefault();
@@ -34,90 +36,114 @@ class LineEditor {
     this.render();
   }
 
+  // The line's own keys; the browser's input edits it for the others.
   keyDown(event) {
-    if (event.isComposing || event.altKey || event.metaKey) return;
-    const key = event.key;
-    if (event.ctrlKey && (key === 'z' || key === 'Z')) {
+    if (!lineTakesKey(event)) return;
+    if (this.closed) {
       event.preventDefault();
-      this.controlZ();
-    } else if (event.ctrlKey && (key === 'd' || key === 'D')) {
+      this.onRefused();
+    } else if (event.ctrlKey) {
       event.preventDefault();
-      this.endOfInput();
-    } else if (key === 'Enter' && !event.ctrlKey) {
+      if (/^[zZ]$/.test(event.key)) this.controlZ();
+      else this.endOfInput();
+    } else if (event.key === 'Enter') {
       event.preventDefault();
       this.enter();
     }
   }
 
   // A key pressed while the focus is on no control (the page itself, a heading, a
-  // byte panel) goes to the line: printable keys, Enter, Backspace, Ctrl+Z, Ctrl+D.
+  // byte panel) goes to the line.
   strayKey(event) {
-    if (event.defaultPrevented || event.isComposing || isControl(document.activeElement)) return;
-    const key = event.key;
-    const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
-    const printable = plain && [...key].length === 1;
-    const ours = printable || (plain && (key === 'Enter' || key === 'Backspace')) ||
-      (event.ctrlKey && !event.altKey && !event.metaKey && /^[zZdD]$/.test(key));
-    if (!ours) return;
+    if (event.defaultPrevented || isControl(document.activeElement) || !lineTakesKey(event)) return;
     this.input.focus();
-    if (printable) {
-      event.preventDefault();
-      this.insert(key);
-    } else if (key === 'Backspace') {
+    this.takeKey(event);
+  }
+
+  // A key the line takes, pressed outside it (or while the page loaded, kept by its
+  // head): as if pressed in the line.
+  takeKey(event) {
+    if (event.ctrlKey || event.key === 'Enter') {
+      this.keyDown(event);
+    } else if (event.key === 'Backspace') {
       event.preventDefault();
       this.deleteBackward();
     } else {
-      this.keyDown(event);
+      event.preventDefault();
+      this.insert(event.key);
     }
   }
 
-  // A key ({ key, ctrlKey }) or a paste ({ paste }) kept while the page loaded,
-  // taken as strayKey and the paste handler would have.
-  takeEarly(input) {
-    if (input.paste !== undefined) this.paste(input.paste);
-    else if (input.ctrlKey && /^[dD]$/.test(input.key)) this.endOfInput();
-    else if (input.ctrlKey) this.controlZ();
-    else if (input.key === 'Enter') this.enter();
-    else if (input.key === 'Backspace') this.deleteBackward();
-    else this.insert(input.key);
+  // The program has ended: the line being typed is dropped (the result says whether
+  // there was one), and the line takes nothing until it opens for the next run.
+  close() {
+    const unfinished = this.input.value !== '';
+    this.input.value = '';
+    this.input.readOnly = true;
+    this.render();
+    return unfinished;
+  }
+
+  open() {
+    this.input.readOnly = false;
+    this.render();
+  }
+
+  get closed() {
+    return this.input.readOnly;
+  }
+
+  refuses() {
+    if (this.closed) this.onRefused();
+    return this.closed;
   }
 
   controlZ() { this.insert('\x1a'); }
 
-  enter() { this.handOver('enter'); }
+  enter() { this.handOver(false); }
 
-  endOfInput() { this.handOver('end-of-input'); }
+  endOfInput() { this.handOver(true); }
 
   // Each line of the text as if typed and Entered; a last part without a line end
   // stays in the line.
   paste(text) {
+    if (this.refuses()) return;
     const parts = text.split(/\r\n|\r|\n/);
     parts.forEach((part, at) => {
       this.insert(part);
-      if (at < parts.length - 1) this.handOver('paste');
+      if (at < parts.length - 1) this.handOver(false);
     });
   }
 
-  handOver(how) {
-    if (this.onLine(this.input.value, how)) this.input.value = '';
+  handOver(endOfInput) {
+    if (this.refuses()) return;
+    this.onLine(this.input.value, endOfInput);
+    this.input.value = '';
     this.render();
   }
 
   insert(text) {
+    if (this.refuses()) return;
     const { selectionStart, selectionEnd } = this.input;
     this.input.setRangeText(text, selectionStart, selectionEnd, 'end');
     this.render();
   }
 
   deleteBackward() {
+    if (this.refuses()) return;
     let { selectionStart: start, selectionEnd: end, value } = this.input;
     if (start === end && start > 0) start -= isLowSurrogate(value.charCodeAt(start - 1)) && start > 1 ? 2 : 1;
     this.input.setRangeText('', start, end, 'end');
     this.render();
   }
 
-  // The copy on the screen: the line with its caret, or its selection.
+  // The copy on the screen: the line with its caret, or its selection; nothing
+  // when the line is closed.
   render() {
+    if (this.closed) {
+      this.shown.replaceChildren();
+      return;
+    }
     const { value, selectionStart: start, selectionEnd: end } = this.input;
     const parts = screenText(value.slice(0, start));
     if (start < end) {
@@ -137,11 +163,6 @@ function wrapped(className, nodes) {
   span.className = className;
   span.append(...nodes);
   return span;
-}
-
-// Controls keep their keys: buttons, links, fields, and whatever else takes typing.
-function isControl(element) {
-  return element !== null && element.matches('a[href], button, input, select, textarea, [contenteditable]');
 }
 
 function isLowSurrogate(code) {

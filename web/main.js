@@ -1,14 +1,15 @@
 'use strict';
 // Runs the program in the page: a fresh instance for every run, its standard
 // output and error on the console and in the byte panels, its exit code below.
-// What a run wrote stays until the user starts the next run on purpose.
+// What a run wrote stays until the user starts the next run on purpose. A run
+// starts clean and ends closed, as a process at a terminal: one program at a time,
+// and nothing typed after its end reaches the next. The console and its line
+// (pageConsole, lineEditor: console-start.js) were there before this script.
 // The script comes at the end of the page, so the page is all there.
 function startPage() {
   const byId = (id) => document.getElementById(id);
   const screenArea = byId('screen');
   const line = byId('line');
-  const screen = new PageConsole(byId('log'));
-  const editor = new LineEditor(line, byId('typed'));
   const panels = {
     1: new BytesPanel(byId('stdout-bytes'), byId('stdout-summary')),
     2: new BytesPanel(byId('stderr-bytes'), byId('stderr-summary')),
@@ -16,16 +17,11 @@ function startPage() {
   const state = byId('state');
   const exitCode = byId('exit-code');
   const runAgain = byId('run-again');
-  const endingKeys = [byId('key-enter'), byId('key-ctrl-d')];
-  let ended = false;
-
-  // After the end, an Enter or Ctrl+D pressed by habit is no line for the next
-  // run; a paste is meant, and its lines wait for it.
-  editor.onLine = (text, how) => {
-    if (ended && how !== 'paste') return false;
-    screen.handOver(text, how === 'end-of-input' ? '' : '\r\n', how === 'end-of-input');
-    return true;
-  };
+  const copyLink = byId('copy-link');
+  const lineNote = byId('line-note');
+  const linkNote = byId('link-note');
+  const keys = [byId('key-enter'), byId('key-ctrl-z'), byId('key-ctrl-d')];
+  let running = false;
 
   // The console follows its last line, scrolled once a frame: scrolled at every
   // write, it would force a layout of the page for each.
@@ -38,25 +34,36 @@ function startPage() {
       screenArea.scrollTop = screenArea.scrollHeight;
     });
   };
-  screen.onLastLineChange = (last) => {
-    byId('line-label').textContent = last.trim() || 'Input line';
+  pageConsole.onChange = () => {
+    byId('line-label').textContent = pageConsole.lastLine().trim() || 'Input line';
     follow();
   };
   line.addEventListener('input', follow);
+  follow();
+
+  // Said where the keys would have gone.
+  lineEditor.onRefused = () => {
+    lineNote.textContent = 'The program has ended: keys start nothing. Run again (Ctrl+Enter) starts a new run.';
+  };
 
   function run() {
-    ended = false;
-    screen.startRun();
+    if (running) return;
+    running = true;
+    pageConsole.startRun();
+    lineEditor.open();
+    lineNote.textContent = '';
+    linkNote.textContent = '';
     panels[1].clear();
     panels[2].clear();
     exitCode.textContent = '–';
     state.textContent = 'Running';
     runAgain.disabled = true;
-    for (const key of endingKeys) key.disabled = false;
+    copyLink.disabled = true;
+    for (const key of keys) key.disabled = false;
     createRovnice({
-      readConsole: (capacity) => screen.read(capacity),
+      readConsole: (capacity) => pageConsole.read(capacity),
       writeConsole: (stream, bytes) => {
-        screen.write(bytes);
+        pageConsole.write(bytes);
         panels[stream].append(bytes);
       },
       onExit: (code) => end(`exit code ${code}`, String(code), 'Ended'),
@@ -84,14 +91,16 @@ function startPage() {
     });
   }
 
+  // The line being typed and the lines the program did not read end with it.
   function end(closing, code, what) {
-    if (ended) return;
-    ended = true;
-    screen.endRun(closing);
+    if (!running) return;
+    running = false;
+    pageConsole.endRun(closing, lineEditor.close() ? 1 : 0);
     exitCode.textContent = code;
     state.textContent = `${what}. Run again: the button or Ctrl+Enter`;
     runAgain.disabled = false;
-    for (const key of endingKeys) key.disabled = true;
+    copyLink.disabled = false;
+    for (const key of keys) key.disabled = true;
   }
 
   function runOnPurpose() {
@@ -107,23 +116,29 @@ function startPage() {
 
   runAgain.addEventListener('click', runOnPurpose);
   document.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter' && event.ctrlKey && ended) {
+    if (event.key === 'Enter' && event.ctrlKey) {
       event.preventDefault();
       runOnPurpose();
     }
   });
 
-  // The keys a phone keyboard lacks. Pressed with a finger or the mouse they leave
-  // the focus (and the phone's keyboard) on the line.
-  for (const [id, press] of [['key-enter', () => editor.enter()], ['key-ctrl-z', () => editor.controlZ()],
-                             ['key-ctrl-d', () => editor.endOfInput()]]) {
-    const key = byId(id);
-    key.addEventListener('mousedown', (event) => event.preventDefault());
-    key.addEventListener('click', (event) => {
-      press();
-      if (event.detail > 0) line.focus();
-    });
-  }
+  // The run's input into the address (run-link.js), and onto the clipboard.
+  copyLink.addEventListener('click', async () => {
+    const link = linkOf(pageConsole.input);
+    if (link.error) {
+      linkNote.textContent = `No link: ${link.error}.`;
+      return;
+    }
+    history.replaceState(null, '', link.fragment);
+    try {
+      await navigator.clipboard.writeText(location.href);
+      linkNote.textContent = 'Link copied; the address bar has it too.';
+    } catch {
+      linkNote.textContent = 'The link is in the address bar: copy it from there.';
+    }
+  });
+  // A link opened over this page is opened as a new page.
+  window.addEventListener('hashchange', () => location.reload());
 
   // A click on the console puts the focus on the line, unless it selected text.
   screenArea.addEventListener('click', () => {
@@ -131,11 +146,6 @@ function startPage() {
   });
 
   run();
-
-  // What was typed or pasted before this script ran, kept by the page's head.
-  removeEventListener('keydown', keepEarlyInput, true);
-  removeEventListener('paste', keepEarlyInput, true);
-  for (const input of earlyInput.splice(0)) editor.takeEarly(input);
 }
 
 startPage();

@@ -148,7 +148,8 @@ std::deque<conform::Case> MakeDialogues(const conform::Options& options, const f
   std::vector<std::string> reference = options.reference;
   if (reference.empty()) reference = {(toolFolder / "rovnice").string()};
   RequireStartable(reference.front(), "reference");
-  const std::vector<std::string> inputs = conform::RandomInputs(*options.random, options.seed.value_or(conform::kDefaultSeed));
+  const std::vector<std::string> inputs =
+      conform::RandomInputs(*options.random, options.seed.value_or(conform::kDefaultSeed));
   std::vector<conform::Case> made(inputs.size());
   conform::ForEachAtOnce(inputs.size(), options.jobs, [&](std::size_t i) {
     made[i] = conform::DialogueCase(i, inputs[i], reference, options.timeout);
@@ -170,8 +171,9 @@ int Check(const conform::Options& options, const fs::path& toolFolder) {
   const std::optional<conform::Sandbox> sandbox = MakeSandbox(options);
   if (sandbox) settings.sandbox = &*sandbox;
   const std::deque<conform::Case> cases =
-      options.random ? MakeDialogues(options, toolFolder, settings)
-                     : LoadCases(options.cases ? fs::path(*options.cases) : DefaultCases(toolFolder), options, settings);
+      options.random
+          ? MakeDialogues(options, toolFolder, settings)
+          : LoadCases(options.cases ? fs::path(*options.cases) : DefaultCases(toolFolder), options, settings);
   std::vector<const conform::Case*> listed;
   for (const conform::Case& c : cases) listed.push_back(&c);
   std::vector<conform::Check> checks = conform::CaseChecks(listed);

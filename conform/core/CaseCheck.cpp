@@ -108,8 +108,7 @@ RunResult Run(const Case& c, const Settings& settings, RunRequest request, const
       return failed;
     }
     try {
-      copy.emplace(request.command.back(), c.programName, c.programPathLength,
-                 settings.platform.PathPrefixLength());
+      copy.emplace(request.command.back(), c.programName, c.programPathLength, settings.platform.PathPrefixLength());
     } catch (const std::exception& error) {
       failed.problems.push_back(std::string("copying the program failed: ") + error.what());
       return failed;

@@ -39,7 +39,9 @@ CaseFolder LoadCaseFolder(const std::filesystem::path& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder, listing)) {
     if (entry.path().extension() == ".cases") files.push_back(entry.path());
   }
-  if (listing) loaded.broken.push_back({"case_folder", "cannot list " + EscapeBytes(folder.string()) + ": " + listing.message()});
+  if (listing) {
+    loaded.broken.push_back({"case_folder", "cannot list " + EscapeBytes(folder.string()) + ": " + listing.message()});
+  }
   std::sort(files.begin(), files.end());
 
   for (const auto& path : files) {

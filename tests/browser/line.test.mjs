@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { PROMPT, newPage, openPage, overflow, pageUrl, press, shown, typeLine, untilEnded, untilScreen,
-  usePageServer } from './page-session.mjs';
+import { DESKTOP, PHONE, allowClipboard, openHeldPage, openPage, openPageCutAt, overflow, paste, press, shown,
+  typeLine, untilEnded, untilScreen, usePageServer } from './page-session.mjs';
 
 usePageServer();
 
@@ -53,75 +53,94 @@ test('the line shows a Ctrl+Z as ^Z, marked apart from "^Z" typed by hand, and B
   assert.equal(await page.locator('#typed .control').count(), 0);
 });
 
-// Pasting as a user does: the text on the clipboard, then Ctrl+V into the line.
-async function paste(page, text) {
-  await page.evaluate((text) => navigator.clipboard.writeText(text), text);
-  await page.keyboard.press('Control+V');
-}
-
-async function openPageToPaste() {
-  const page = await newPage();
-  await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: pageUrl() });
-  await page.goto(pageUrl());
-  await untilScreen(page, 'is', PROMPT);
-  return page;
-}
-
 test('a pasted line with its line end is handed over at once', async () => {
-  const page = await openPageToPaste();
+  const page = await openPage(DESKTOP, { clipboard: true });
   await paste(page, '2 4\n');
   await untilScreen(page, 'is', 'Zadejte a,b:2 4\n  -2.000\n');
   assert.equal((await shown(page)).line, ' ');
 });
 
 test('pasted lines are each handed over, and a last part without a line end stays in the line', async () => {
-  const page = await openPageToPaste();
-  await paste(page, '2\n4\r\n');
+  const page = await openPage(DESKTOP, { clipboard: true });
+  await paste(page, '2\n4\r\nnext');
   await untilScreen(page, 'is', 'Zadejte a,b:2\n4\n  -2.000\n');
-  await paste(page, '\r\nnext');
+  assert.equal((await shown(page)).line, 'next ');
+  await paste(page, '\r\n');
   const ended = await untilEnded(page);
-  assert.equal(ended.screen, 'Zadejte a,b:2\n4\n  -2.000\n\n');
-  assert.equal(ended.line, 'next ');
+  assert.equal(ended.screen, 'Zadejte a,b:2\n4\n  -2.000\nnext\n');
 });
 
 test('keys typed before the program reads are kept and echoed after the prompt', async () => {
-  const page = await newPage();
-  let release;
-  const held = new Promise((resolve) => { release = resolve; });
-  await page.route('**/rovnice.wasm', async (route) => { await held; await route.continue(); });
-  await page.goto(pageUrl(), { waitUntil: 'domcontentloaded' });
-  await page.waitForFunction(() => document.activeElement?.id === 'line');
-
+  const { page, release } = await openHeldPage('wasm');
   await press(page, ['2 4', 'Enter', '8']);
   const early = await shown(page);
   assert.equal(early.state, 'Running');
   assert.equal(early.screen, '', 'the program has not written yet');
   assert.equal(early.line, '8 ');
+  assert.equal(await page.textContent('#ahead'), '2 4\n', 'the Entered line shows at once, dimmed');
 
   release();
   await untilScreen(page, 'is', 'Zadejte a,b:2 4\n  -2.000\n');
+  assert.equal(await page.textContent('#ahead'), '', 'the line read moved into the run\'s text');
   await page.keyboard.press('Enter');
   assert.equal((await untilEnded(page)).screen, 'Zadejte a,b:2 4\n  -2.000\n8\n');
 });
 
-test('keys typed and lines pasted while the page\'s scripts are still coming are kept for the line', async () => {
-  const page = await newPage();
-  await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: pageUrl() });
-  let release;
-  const held = new Promise((resolve) => { release = resolve; });
-  await page.route('**/rovnice.js', async (route) => { await held; await route.continue(); });
-  await page.goto(pageUrl(), { waitUntil: 'commit' });
-  await page.waitForFunction(() => document.activeElement?.id === 'line');
+for (const [size, device] of [['desktop', DESKTOP], ['phone', PHONE]]) {
+  test(`keys typed and lines pasted while the page's scripts are still coming show at once and are kept (${size})`,
+       async () => {
+    const { page, release } = await openHeldPage('scripts', { device, before: allowClipboard });
+    await press(page, ['2 5x', 'Backspace', 'Backspace', '4', 'Enter']);
+    await paste(page, '\n9');
+    await page.keyboard.press('Control+Z');
+    assert.deepEqual(await page.evaluate(() => ({
+      state: document.getElementById('state').textContent,
+      ahead: document.getElementById('ahead').textContent,
+      line: document.getElementById('typed').textContent,
+    })), { state: 'Loading…', ahead: '2 4\n\n', line: '9^Z ' }, 'the page\'s scripts have not run, and all shows');
 
-  await press(page, ['2 5x', 'Backspace', 'Backspace', '4', 'Enter']);
-  await paste(page, '\n9');
-  assert.equal(await page.textContent('#state'), 'Loading…', 'the page\'s scripts have not run yet');
+    release();
+    const ended = await untilEnded(page);
+    assert.equal(ended.screen, 'Zadejte a,b:2 4\n  -2.000\n\n');
+    // The "9" was still in the line at the program's end: it ends with the run.
+    assert.equal(ended.line, '');
+    assert.match(await page.textContent('#log'), /\[exit code 0\]\n\[1 line not read\]\n$/);
+  });
+}
 
+test('keys typed and a line pasted before the console is there are kept for it, in order', async () => {
+  const { page, release } = await openPageCutAt('<main>');
+  await page.waitForSelector('h1');
+  assert.equal(await page.$('#screen'), null, 'the console is not there yet');
+  await allowClipboard(page, page.url());
+  await press(page, ['2 5x', 'Backspace', 'Backspace', '4']);
+  await paste(page, '\n1');
+  await page.keyboard.press('Control+Z');
   release();
-  const ended = await untilEnded(page);
-  assert.equal(ended.screen, 'Zadejte a,b:2 4\n  -2.000\n\n');
-  assert.equal(ended.line, '9 ');
+  await untilScreen(page, 'is', 'Zadejte a,b:2 4\n  -2.000\n');
+  assert.equal((await shown(page)).line, '1^Z ');
 });
+
+// The on-screen keys pressed from the keyboard, Tab to them and Enter or Space:
+// the focus goes back to the line, and what is typed next reaches it.
+const FROM_THE_KEYBOARD = [
+  { keys: ['2 4', 'Tab', 'Enter', '99', 'Enter'], screen: 'Zadejte a,b:2 4\n  -2.000\n99\n' },
+  { keys: ['Tab', 'Tab', 'Space', ' 7', 'Enter'], screen: 'Zadejte a,b:^Z 7\nkazde x\n' },
+  { keys: ['4', 'Tab', 'Tab', 'Tab', 'Enter'], screen: 'Zadejte a,b:4  -0.000\n' },
+];
+
+for (const { keys, screen } of FROM_THE_KEYBOARD) {
+  test(`on-screen keys from the keyboard: ${keys.join(', ')}`, async () => {
+    const page = await openPage();
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    for (const key of keys) {
+      const pressesKey = (key === 'Enter' || key === 'Space') && (await focused()).startsWith('key-');
+      await press(page, [key]);
+      if (pressesKey) assert.equal(await focused(), 'line', `the focus after ${key} on an on-screen key`);
+    }
+    assert.equal((await untilEnded(page)).screen, screen);
+  });
+}
 
 test('keys reach the line after a click on the heading, the text or a byte panel', async () => {
   const page = await openPage();

@@ -1,22 +1,27 @@
-// What the browser tests of the page share: the page folder served on 127.0.0.1,
-// one headless chromium, a fresh browser context for each page (at the screen
-// size a test names), and how to read what the page shows.
+// What the browser tests of the page share: the page folder served on 127.0.0.1
+// (with gzip, as most servers send it), one headless chromium, a fresh browser
+// context for each page (at the screen size a test names), and how to read what
+// the page shows.
 // ROVNICE_WEB_DIR names another page folder; screenshots go to ROVNICE_ARTEFACTS
 // (default build-wasm/browser).
 import assert from 'node:assert/strict';
 import { after, afterEach, before } from 'node:test';
+import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 
-import { launchChromium, root } from './chromium.mjs';
-import { servePage } from './serve-page.mjs';
+import { launchChromium, root } from '../../tools/browser/chromium.mjs';
+import { PROMPT } from '../../tools/browser/page-load.mjs';
+import { servePage } from '../../tools/browser/serve-page.mjs';
 
 const webDir = process.env.ROVNICE_WEB_DIR ?? path.join(root, 'build-wasm/web');
 const artefacts = process.env.ROVNICE_ARTEFACTS ?? path.join(root, 'build-wasm/browser');
 const axePath = createRequire(path.join(root, 'web/package.json')).resolve('axe-core/axe.min.js');
 
-export const PROMPT = 'Zadejte a,b:';
+export { PROMPT };
+// The failure report on standard error (a regular expression's source).
+export const REPORT = 'Exception EInOutError in module rovnice at [0-9A-F]{8}\\.\r\nInvalid numeric input\\.\r\n\r\n';
 export const DESKTOP = { viewport: { width: 1280, height: 800 } };
 export const PHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true };
 export const NARROW_PHONE = { viewport: { width: 320, height: 640 }, isMobile: true, hasTouch: true };
@@ -24,16 +29,18 @@ export const NARROW_PHONE = { viewport: { width: 320, height: 640 }, isMobile: t
 let server;
 let browser;
 const contexts = [];
+const heldServers = [];
 const problems = [];
 
 // Sets up the server and the browser for the test file that calls it.
 export function usePageServer() {
   before(async () => {
-    server = await servePage(webDir);
+    server = await servePage(webDir, { gzip: true });
     browser = await launchChromium();
   });
   afterEach(async () => {
     await Promise.all(contexts.splice(0).map((context) => context.close()));
+    for (const held of heldServers.splice(0)) held.close();
     assert.deepEqual(problems.splice(0), [], 'the page reported no error and every request was answered');
   });
   after(async () => {
@@ -67,12 +74,26 @@ export function pageUrl() {
   return server.url;
 }
 
-// A fresh page with its program at the prompt.
-export async function openPage(device = DESKTOP) {
+// A fresh page with its program at the prompt; with `clipboard`, one allowed to use
+// the clipboard.
+export async function openPage(device = DESKTOP, { clipboard = false } = {}) {
   const page = await newPage(device);
+  if (clipboard) await allowClipboard(page);
   await page.goto(server.url);
   await untilScreen(page, 'is', PROMPT);
   return page;
+}
+
+// Lets the page use the clipboard, as a user who allowed it (`origin`: another
+// server's page).
+export function allowClipboard(page, origin = server.url) {
+  return page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(origin).origin });
+}
+
+// Pasting as a user does: the text on the clipboard, then Ctrl+V.
+export async function paste(page, text) {
+  await page.evaluate((text) => navigator.clipboard.writeText(text), text);
+  await page.keyboard.press('Control+V');
 }
 
 // Waits until the current run's console text `is`, `endsWith` or `includes` `text`;
@@ -83,7 +104,7 @@ export async function untilScreen(page, how, text) {
     return how === 'is' ? screen === text : screen[how](text);
   };
   await page.waitForFunction(`(${has})(${JSON.stringify([how, text])}) ||
-                              !document.getElementById('run-again').disabled`);
+                              document.getElementById('run-again')?.disabled === false`);
   const screen = await page.evaluate(() => document.getElementById('screen-text')?.textContent);
   assert.ok(await page.evaluate(has, [how, text]),
             `the console ${how} ${JSON.stringify(text)}, not ${JSON.stringify(screen)} (${await page.textContent('#state')})`);
@@ -130,11 +151,11 @@ export async function typeLine(page, text) {
   await page.keyboard.press('Enter');
 }
 
-// Keys as a user presses them: a key name (Enter, Backspace, Control+Z, ...) is
+// Keys as a user presses them: a key name (Enter, Space, Backspace, Control+Z, ...) is
 // pressed, any other text typed.
 export async function press(page, keys) {
   for (const key of keys) {
-    if (/^(Enter|Backspace|Tab|Control\+\w+|Arrow\w+)$/.test(key)) await page.keyboard.press(key);
+    if (/^(Enter|Backspace|Tab|Space|Control\+\w+|Arrow\w+)$/.test(key)) await page.keyboard.press(key);
     else await page.keyboard.type(key);
   }
 }
@@ -159,4 +180,69 @@ export async function accessibilityViolations(page) {
 export async function screenshot(page, name) {
   mkdirSync(artefacts, { recursive: true });
   await page.screenshot({ path: path.join(artefacts, name), fullPage: true });
+}
+
+// The whole console: every run's text with its closing lines, and the console's notes.
+export function consoleText(page) {
+  return page.textContent('#log');
+}
+
+// A page whose program is held back until `release()` is called: the wasm does not
+// come (`wait: 'wasm'`), or neither the wasm nor the page's scripts after the
+// console (`wait: 'scripts'`). The page is loaded as far as it can be. `before` sets
+// up more of the page before it loads.
+export async function openHeldPage(wait, { device = DESKTOP, before = null } = {}) {
+  const page = await newPage(device);
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route(wait === 'wasm' ? '**/rovnice.wasm' : '**/rovnice.js', async (route) => {
+    await held;
+    await route.continue();
+  });
+  await before?.(page);
+  await page.goto(pageUrl(), { waitUntil: wait === 'wasm' ? 'domcontentloaded' : 'commit' });
+  await page.waitForFunction(() => document.activeElement?.id === 'line');
+  return { page, release };
+}
+
+// A page whose HTML stops before `marker` until `release()` is called, as a page's
+// first bytes can on a slow connection; its other files come as usual.
+export async function openPageCutAt(marker, device = DESKTOP) {
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  const cutServer = createServer(async (request, response) => {
+    const answer = await fetch(new URL(request.url, server.url));
+    const body = Buffer.from(await answer.arrayBuffer());
+    response.writeHead(answer.status, { 'Content-Type': answer.headers.get('content-type') });
+    if (request.url !== '/') {
+      response.end(body);
+      return;
+    }
+    const cut = body.indexOf(marker);
+    assert.ok(cut > 0, `the page has ${marker}`);
+    response.write(body.subarray(0, cut));
+    await held;
+    response.end(body.subarray(cut));
+  });
+  heldServers.push(cutServer);
+  await new Promise((resolve) => cutServer.listen(0, '127.0.0.1', resolve));
+  const page = await newPage(device);
+  await page.goto(`http://127.0.0.1:${cutServer.address().port}/`, { waitUntil: 'commit' });
+  return { page, release };
+}
+
+// Waits until the page has drawn what it changed (the console scrolls once a frame).
+export function afterFrames(page) {
+  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+// Whether the element lies wholly inside the window, and inside its scrolling box
+// when `within` names one.
+export async function inView(page, selector, within = null) {
+  return page.evaluate(([selector, within]) => {
+    const box = document.querySelector(selector).getBoundingClientRect();
+    const frame = within ? document.querySelector(within).getBoundingClientRect()
+      : { top: 0, left: 0, bottom: innerHeight, right: innerWidth };
+    return box.top >= frame.top && box.bottom <= frame.bottom && box.left >= frame.left && box.right <= frame.right;
+  }, [selector, within]);
 }

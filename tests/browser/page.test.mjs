@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { PROMPT, openPage, press, screenshot, shown, typeLine, untilEnded, untilScreen, usePageServer }
+import { PROMPT, REPORT, openPage, press, screenshot, shown, typeLine, untilEnded, untilScreen, usePageServer }
   from './page-session.mjs';
 
 usePageServer();
@@ -38,7 +38,6 @@ test('a root, then the wait for Enter, then exit code 0', async () => {
 
 // Whole dialogues: the keys (a key name is pressed, other text typed), then what
 // the console shows, the bytes of both streams and the exit code.
-const REPORT = 'Exception EInOutError in module rovnice at [0-9A-F]{8}\\.\r\nInvalid numeric input\\.\r\n\r\n';
 const DIALOGUES = [
   {
     name: 'no x solves 0·x + 5 = 0',

@@ -74,7 +74,8 @@ TEST(CaseFileMessages, ShowBytesThatAreNotPrintableAsEscapes) {
     const std::string error = ErrorOf(text);
     EXPECT_NE(error.find(shown), std::string::npos) << error;
     for (const char c : error) {
-      ASSERT_TRUE(c >= 32 && c <= 126) << "a raw byte " << int(static_cast<unsigned char>(c)) << " in " << QuoteBytes(error);
+      ASSERT_TRUE(c >= 32 && c <= 126) << "a raw byte " << int(static_cast<unsigned char>(c)) << " in "
+                                       << QuoteBytes(error);
     }
     EXPECT_LT(error.size(), 400u) << error;
   }

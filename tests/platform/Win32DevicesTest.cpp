@@ -133,6 +133,35 @@ TEST(Win32Devices, TheEndOfAFileIsNoErrorWhateverCameBefore) {
   EXPECT_EQ(end.error, 0);
 }
 
+// A read that waits for input, cancelled by another thread (CancelSynchronousIo, as
+// a debugger or a tool may do): a failure with its number, not the end of input.
+struct WaitingRead {
+  HANDLE reader;
+  ReadResult result;
+};
+
+DWORD WINAPI ReadOnce(void* waiting) {
+  auto& read = *static_cast<WaitingRead*>(waiting);
+  std::uint8_t buffer[128];
+  read.result = native.read(Ours(read.reader), buffer, sizeof buffer);
+  return 0;
+}
+
+TEST(Win32Devices, AReadCancelledWhileItWaitsFailsWithItsNumber) {
+  AnonymousPipe pipe;
+  WaitingRead waiting{pipe.reader, {}};
+  const HANDLE thread = CreateThread(nullptr, 0, ReadOnce, &waiting, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  // Until the thread waits in its read, there is nothing to cancel: try again.
+  int tries = 0;
+  for (; WaitForSingleObject(thread, 20) == WAIT_TIMEOUT && tries < 500; ++tries) CancelSynchronousIo(thread);
+  if (tries == 500) WriteText(pipe.writer, "x");  // no cancel came through: end the read
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  EXPECT_EQ(waiting.result.count, 0u);
+  EXPECT_EQ(waiting.result.error, ERROR_OPERATION_ABORTED);
+}
+
 TEST(Win32Devices, FailedReadsGiveTheSystemsErrorNumber) {
   std::uint8_t buffer[128];
   const TemporaryFile writeOnly(GENERIC_WRITE);

@@ -27,6 +27,20 @@ std::uintptr_t Base(HMODULE module) { return reinterpret_cast<std::uintptr_t>(mo
 
 TEST(Win32Process, TheProgramsOwnFileName) { EXPECT_EQ(Lower(ProgramFileName()), u"platform_tests.exe"); }
 
+// The program reports its own failures: Windows must not show its "has stopped
+// working" box, which would hold the report until someone clicks. Only real Windows
+// shows the box; here the error mode that keeps it away is read back. The modes a
+// parent set stay.
+TEST(Win32Process, PreparationTurnsTheFailureDialogOffAndKeepsTheOtherModes) {
+  const UINT before = GetErrorMode();
+  for (const UINT inherited : {0u, static_cast<UINT>(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)}) {
+    SetErrorMode(inherited);
+    PrepareProcess(nullptr);
+    EXPECT_EQ(GetErrorMode(), inherited | SEM_NOGPFAULTERRORBOX) << "error mode before: " << inherited;
+  }
+  SetErrorMode(before);
+}
+
 // The offset in a failure report is the address less the module's load address:
 // the base of the whole image, not of the section or page that holds the address.
 TEST(Win32Process, AnAddressInTheProgramNamesItAndItsLoadAddress) {
@@ -86,6 +100,43 @@ TEST(Win32Process, TheReportGoesOnWhateverATopLevelFilterAnswersButContinueSearc
     SetUnhandledExceptionFilter(before);
     EXPECT_TRUE(goesOn) << "a top-level filter answering " << c.answer;
   }
+}
+
+// What a top-level filter is handed: the failure's code and address in the record,
+// and a context that holds at least the control registers. A debugger that Windows
+// starts reads the same two (JIT_DEBUG_INFO); here a filter of our own reads them.
+struct Handed {
+  DWORD code = 0;
+  const void* address = nullptr;
+  DWORD contextFlags = 0;
+  std::uintptr_t programCounter = 0;
+};
+Handed gHanded;
+
+LONG WINAPI RecordWhatIsHanded(EXCEPTION_POINTERS* pointers) {
+  gHanded.code = pointers->ExceptionRecord->ExceptionCode;
+  gHanded.address = pointers->ExceptionRecord->ExceptionAddress;
+  gHanded.contextFlags = pointers->ContextRecord->ContextFlags;
+#if defined(__i386__) || defined(_M_IX86)
+  gHanded.programCounter = pointers->ContextRecord->Eip;
+#endif
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+
+TEST(Win32Process, ATopLevelFilterIsHandedTheFailuresPlace) {
+  // Some place in the program's code other than the caller's.
+  const void* failure = reinterpret_cast<const char*>(&AnswerContinueExecution) + 1;
+  gHanded = Handed{};
+  const LPTOP_LEVEL_EXCEPTION_FILTER before = SetUnhandledExceptionFilter(RecordWhatIsHanded);
+  LastChanceFilterGoesOn(kProgramException, failure);
+  SetUnhandledExceptionFilter(before);
+  EXPECT_EQ(gHanded.code, kProgramException);
+  EXPECT_EQ(gHanded.address, failure);
+  EXPECT_EQ(gHanded.contextFlags & CONTEXT_CONTROL, static_cast<DWORD>(CONTEXT_CONTROL)) << std::hex << gHanded.contextFlags;
+#if defined(__i386__) || defined(_M_IX86)
+  // The program users run: its context shows the failure's own place, not the caller's.
+  EXPECT_EQ(gHanded.programCounter, reinterpret_cast<std::uintptr_t>(failure));
+#endif
 }
 
 }  // namespace

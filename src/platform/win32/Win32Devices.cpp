@@ -1,74 +1,27 @@
 // The standard handles on Windows: the console and file services of the kernel.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
-
-#include "platform/Devices.h"
+#include "platform/win32/Win32Devices.h"
 
 namespace rovnice::platform {
 namespace {
 
-HANDLE Native(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
-
-Handle StandardHandle(StandardStream stream) {
-  DWORD which = STD_INPUT_HANDLE;
-  if (stream == StandardStream::Output) which = STD_OUTPUT_HANDLE;
-  if (stream == StandardStream::Error) which = STD_ERROR_HANDLE;
-  const HANDLE handle = GetStdHandle(which);
-  if (handle == INVALID_HANDLE_VALUE) return kInvalidHandle;
-  if (handle == nullptr) return kNullHandle;
-  return reinterpret_cast<Handle>(handle);
-}
-
-DeviceKind Kind(Handle handle) {
-  if (!IsUsable(handle)) return DeviceKind::Unknown;
-  SetLastError(NO_ERROR);
-  // A parent may pass a handle that is not open or is no file at all (Windows hands
-  // it on as it is; Wine passes a null handle instead): GetFileType fails on it.
-  const DWORD type = GetFileType(Native(handle));
-  if (type == FILE_TYPE_CHAR) return DeviceKind::Character;
-  // FILE_TYPE_UNKNOWN is a failure only when an error comes with it; a handle of a
-  // kind the system has no name for (a device whose driver reports a type other
-  // than disk, character or pipe) is still usable. Wine has no such device.
-  if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) return DeviceKind::Unknown;
-  return DeviceKind::Other;
-}
-
-ReadResult Read(Handle handle, std::uint8_t* buffer, std::uint32_t capacity) {
-  DWORD count = 0;
-  // A read that succeeds leaves the last error as it was, also at the end of a file
-  // (0 bytes): only a failed read has an error number.
-  if (ReadFile(Native(handle), buffer, capacity, &count, nullptr)) return ReadResult{count, 0};
-  const DWORD error = GetLastError();
-  // The writing end of the pipe has gone: that is the end of input.
-  if (error == ERROR_BROKEN_PIPE) return ReadResult{};
-  return ReadResult{0, static_cast<std::int32_t>(error)};
-}
-
-std::int32_t Write(Handle handle, const std::uint8_t* bytes, std::uint32_t count) {
-  while (count > 0) {
-    DWORD written = 0;
-    if (!WriteFile(Native(handle), bytes, count, &written, nullptr)) {
-      return static_cast<std::int32_t>(GetLastError());
-    }
-    // A write that takes nothing would never end the loop; the device is stuck (a
-    // full pipe in no-wait mode). One that takes part goes on with the rest: Windows
-    // does so on a byte-mode no-wait pipe with some room, where Wine takes nothing.
-    if (written == 0) return ERROR_WRITE_FAULT;
-    bytes += written;
-    count -= written;
+// The system's own services, called directly. A type of this file alone, so the
+// devices built on it stay this file's own functions, as if written here.
+struct KernelCalls {
+  static HANDLE GetStdHandle(DWORD which) { return ::GetStdHandle(which); }
+  static DWORD GetFileType(HANDLE handle) { return ::GetFileType(handle); }
+  static BOOL ReadFile(HANDLE handle, void* buffer, DWORD capacity, DWORD* count) {
+    return ::ReadFile(handle, buffer, capacity, count, nullptr);
   }
-  return 0;
-}
-
-void Close(Handle handle) {
-  if (IsUsable(handle)) CloseHandle(Native(handle));
-}
-
-constexpr DeviceServices kNativeDevices{&StandardHandle, &Kind, &Read, &Write, &Close};
+  static BOOL WriteFile(HANDLE handle, const void* bytes, DWORD count, DWORD* written) {
+    return ::WriteFile(handle, bytes, count, written, nullptr);
+  }
+  static BOOL CloseHandle(HANDLE handle) { return ::CloseHandle(handle); }
+  static DWORD GetLastError() { return ::GetLastError(); }
+  static void SetLastError(DWORD error) { ::SetLastError(error); }
+};
 
 }  // namespace
 
-const DeviceServices& NativeDevices() { return kNativeDevices; }
+const DeviceServices& NativeDevices() { return Win32Devices<KernelCalls>::kServices; }
 
 }  // namespace rovnice::platform
