@@ -61,11 +61,12 @@ std::string ExpectedEndOf(const Check& check, const Settings& settings) {
 
 std::string Record(const Check& check, const Outcome& outcome, const Settings& settings) {
   const auto& difference = outcome.firstDifference;
+  const std::string stream = difference ? JsonString(difference->first) : "null";
+  const std::string offset = difference ? std::to_string(difference->second) : "null";
   return "{\"name\": " + JsonString(check.Name()) + ", \"file\": " + JsonString(check.c->file) +
          ", \"line\": " + std::to_string(check.c->line) + ", \"outcome\": \"" + OutcomeWord(outcome) +
          "\", \"reason\": " + Text(Reason(outcome)) +
-         ", \"stream\": " + Text(difference ? std::optional<std::string>(difference->first) : std::nullopt) +
-         ", \"offset\": " + Number(difference ? std::optional<long long>(static_cast<long long>(difference->second)) : std::nullopt) + ", " +
+         ", \"stream\": " + stream + ", \"offset\": " + offset + ", " +
          ActualEnd(outcome) + ", " + ExpectedEndOf(check, settings) + "}";
 }
 

@@ -71,7 +71,8 @@ void Progress::Clear() {
 }
 
 void WriteDifference(std::ostream& out, const Check& check, const Outcome& outcome) {
-  out << (outcome.Erred() ? "ERROR " : "DIFFERS ") << check.Name() << "  (" << check.c->file << ":" << check.c->line << ")\n";
+  out << (outcome.Erred() ? "ERROR " : "DIFFERS ") << check.Name() << "  (" << check.c->file << ":" << check.c->line
+      << ")\n";
   out << "  sent: " << WhatItSent(outcome.result.sent) << "\n";
   // A different end is one of the differences; an end that matches is not shown.
   for (const std::string& problem : outcome.problems) out << Indented(problem) << "\n";

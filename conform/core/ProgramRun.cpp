@@ -51,7 +51,9 @@ class PollSet {
 // does, but never past `most`, so that a stream kept in full takes no more.
 void Keep(std::string& into, std::string_view bytes, std::size_t most) {
   const std::size_t kept = std::min(bytes.size(), most - std::min(most, into.size()));
-  if (into.size() + kept > into.capacity()) into.reserve(std::min(most, std::max(2 * into.capacity(), into.size() + kept)));
+  if (into.size() + kept > into.capacity()) {
+    into.reserve(std::min(most, std::max(2 * into.capacity(), into.size() + kept)));
+  }
   into.append(bytes.substr(0, kept));
 }
 
@@ -180,8 +182,9 @@ class Supervision {
       quietMark_ = result_.stdoutBytes.size();
     }
     if (result_.stdoutBytes.size() > quietMark_) {
+      const std::string_view received = std::string_view(result_.stdoutBytes).substr(quietMark_);
       result_.problems.push_back(DescribeStep(step) + ": standard output received " +
-                                 QuoteStart(std::string_view(result_.stdoutBytes).substr(quietMark_), kQuietBytesShown));
+                                 QuoteStart(received, kQuietBytesShown));
     } else if (now < *quietEnd_) {
       return false;
     }
