@@ -98,6 +98,8 @@ program hundred_children "for i in {1..100}; do sleep 300 & done; $(answer)"
 program ignores_sigterm "trap '' TERM INT HUP; sleep 300 & while :; do sleep 1; done"
 program writes_in_its_folder "echo data >left-behind; mkdir -p locked/inner; echo x >locked/inner/file
 chmod 0 locked/inner; chmod 500 locked; $(answer)"
+program sees_its_limits "trap '' XFSZ; head -c 2000 /dev/zero >big 2>/dev/null
+[ \"\$(ulimit -c) \$(ulimit -t) \$(ulimit -v) \$(stat -c %s big)\" = '0 12 1048576 1000' ] && $(answer)"
 program kills_its_keeper "sleep 300 & kill -KILL \$PPID; $(answer)"
 printf '#!/nonexistent/interpreter\n' >"$work/programs/bad_interpreter"
 chmod +x "$work/programs/bad_interpreter"
@@ -146,6 +148,7 @@ row hundred_children       0   two
 row ignores_sigterm        1   one    --timeout 1
 has ignores_sigterm "timed out: killed after 1000 ms"
 AS_USER=1 row writes_in_its_folder 0 two
+row sees_its_limits        0   one    --max-file-size 1000 --max-memory 1G
 row kills_its_keeper       1   one
 has kills_its_keeper "the process that kept the run ended"
 row bad_interpreter        1   one
