@@ -253,9 +253,11 @@ while True: s.accept()[0].close()' >"$work/port" &
   program tries_to_write "for file in \"\$HOME/secret.txt\" \"$work/caller/notes.txt\" \"$work/programs/new\"; do
   echo changed 2>/dev/null >\"\$file\" && echo \"wrote \$file\"
 done
-echo mine >./mine && echo mine >/tmp/mine || echo 'cannot write its own folder or /tmp'
+echo mine >./mine && echo mine >/tmp/mine && echo mine >\"$work/open/mine\" ||
+  echo 'cannot write its own folder, /tmp or the folder given with --writable'
 $(answer)"
-  row tries_to_write       0   two    --sandbox
+  mkdir -p "$work/open"
+  row tries_to_write       0   two    --sandbox --writable "$work/open"
   row rovnice_sandboxed    0   -      --sandbox --jobs "$(($(nproc) * 4))"
   has rovnice_sandboxed " 0 differed, 0 errors, "
 fi
