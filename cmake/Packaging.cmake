@@ -117,6 +117,8 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ROVNICE_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_SECTION math)
+  # rovnice-conform --sandbox runs each check inside bubblewrap.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS bubblewrap)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   # The extended description, in lines of at most 80 characters; cpack puts the
   # summary before it as the synopsis.

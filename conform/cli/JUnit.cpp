@@ -42,8 +42,8 @@ void WriteJUnit(const std::string& path, const std::vector<Check>& checks,
   if (!out) throw std::runtime_error("cannot write " + path);
   const Tally tally = Count(outcomes);
   const std::string counts = " tests=\"" + std::to_string(checks.size()) + "\" failures=\"" +
-                             std::to_string(tally.differed) + "\" errors=\"0\" skipped=\"" +
-                             std::to_string(tally.skipped) + "\"";
+                             std::to_string(tally.differed) + "\" errors=\"" + std::to_string(tally.errors) +
+                             "\" skipped=\"" + std::to_string(tally.skipped) + "\"";
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out << "<testsuites name=\"rovnice-conform\"" << counts << ">\n";
   out << "  <testsuite name=\"rovnice-conform\"" << counts << ">\n";
@@ -54,9 +54,11 @@ void WriteJUnit(const std::string& path, const std::vector<Check>& checks,
     if (outcome.skipped) {
       out << ">\n      <skipped message=\"" << Escaped(*outcome.skipped) << "\"/>\n    </testcase>\n";
     } else if (!outcome.Passed()) {
+      // A check that could not be made is an error; one whose program differs, a failure.
+      const char* element = outcome.Erred() ? "error" : "failure";
       const std::string text = FailureText(outcome);
-      out << ">\n      <failure message=\"" << Escaped(text.substr(0, text.find('\n'))) << "\">"
-          << Escaped(text) << "</failure>\n    </testcase>\n";
+      out << ">\n      <" << element << " message=\"" << Escaped(text.substr(0, text.find('\n'))) << "\">"
+          << Escaped(text) << "</" << element << ">\n    </testcase>\n";
     } else {
       out << "/>\n";
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A JUnit XML report of one run, for CI systems: one testcase per check, a
-// failure with the differences, a skipped element with the reason.
+// failure with the differences, an error for a check that could not be made (a
+// timeout, a stream past the cap, a failed start), a skipped element with the reason.
 #include <string>
 #include <vector>
 

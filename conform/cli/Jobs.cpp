@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "Interruption.h"
+
 namespace rovnice::conform {
 
 void ForEachAtOnce(std::size_t count, unsigned jobs, const std::function<void(std::size_t)>& work) {
@@ -13,7 +15,7 @@ void ForEachAtOnce(std::size_t count, unsigned jobs, const std::function<void(st
   std::exception_ptr failure;
   std::mutex failureLock;
   auto worker = [&] {
-    for (std::size_t i = next++; i < count; i = next++) {
+    for (std::size_t i = next++; i < count && !Interrupted(); i = next++) {
       try {
         work(i);
       } catch (...) {

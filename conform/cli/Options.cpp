@@ -1,7 +1,9 @@
 #include "Options.h"
 
 #include <charconv>
+#include <filesystem>
 #include <string_view>
+#include <thread>
 
 #include "Words.h"
 
@@ -25,10 +27,31 @@ std::string Usage() {
          "  --timeout S           seconds one run may take (default " +
          std::to_string(kDefaultTimeout.count()) +
          ")\n"
-         "  --jobs N              run N cases at once (default 1)\n"
+         "  --jobs N              run N checks at once (default 4 for each processor: " +
+         std::to_string(DefaultJobs()) +
+         ")\n"
+         "  --run GLOB            run only the checks whose names (file.case) match; repeatable\n"
+         "  --skip GLOB           leave out the checks whose names match; repeatable\n"
+         "  --max-output BYTES    most bytes a run may write to each stream (default " +
+         std::to_string(kDefaultMaxOutput) +
+         ")\n"
+         "  --max-file-size BYTES the largest file a program may write (default " +
+         std::to_string(kDefaultMaxFileSize) +
+         ")\n"
+         "  --max-memory BYTES    the address space of each process (default: no limit)\n"
+         "  --sandbox             each run inside bubblewrap: no network, the file system read-only\n"
+         "  --writable DIR        with --sandbox: DIR writable too (a Wine prefix); repeatable\n"
          "  --junit FILE          also write a JUnit XML report to FILE\n"
+         "  --json FILE           also write one JSON record per check to FILE\n"
          "  --help, --version\n"
-         "Exit status: 0 all match, 1 something differs, 2 the check could not run.\n";
+         "BYTES may end in K, M or G (times 1024, 1024^2, 1024^3).\n"
+         "Exit status: 0 all match, 1 something differs or a check erred, 2 the check could\n"
+         "not run, 129, 130, 143 interrupted by SIGHUP, SIGINT, SIGTERM.\n";
+}
+
+unsigned DefaultJobs() {
+  const unsigned processors = std::thread::hardware_concurrency();
+  return 4 * (processors > 0 ? processors : 1);
 }
 
 namespace {
@@ -42,6 +65,22 @@ Number ParseNumber(std::string_view option, std::string_view text, Number least)
                      std::string(text) + "\"");
   }
   return value;
+}
+
+// A number of bytes, perhaps with a suffix K, M or G.
+std::uint64_t ParseBytes(std::string_view option, std::string_view text) {
+  std::uint64_t scale = 1;
+  if (!text.empty()) {
+    const std::string_view units = "KMG";
+    const std::size_t unit = units.find(static_cast<char>(text.back() & ~0x20));
+    if (unit != std::string_view::npos) {
+      scale = std::uint64_t{1} << (10 * (unit + 1));
+      text.remove_suffix(1);
+    }
+  }
+  const auto value = ParseNumber<std::uint64_t>(option, text, 1);
+  if (value > UINT64_MAX / scale) throw UsageError(std::string(option) + ": " + std::string(text) + " is too large");
+  return value * scale;
 }
 
 }  // namespace
@@ -87,6 +126,22 @@ Options ParseOptions(int argc, const char* const* argv) {
       options.jobs = ParseNumber<unsigned>(arg, value(arg), 1);
     } else if (arg == "--junit") {
       options.junit = value(arg);
+    } else if (arg == "--json") {
+      options.json = value(arg);
+    } else if (arg == "--run") {
+      options.run.push_back(value(arg));
+    } else if (arg == "--skip") {
+      options.skip.push_back(value(arg));
+    } else if (arg == "--max-output") {
+      options.maxOutput = static_cast<std::size_t>(ParseBytes(arg, value(arg)));
+    } else if (arg == "--max-file-size") {
+      options.maxFileSize = ParseBytes(arg, value(arg));
+    } else if (arg == "--max-memory") {
+      options.maxMemory = ParseBytes(arg, value(arg));
+    } else if (arg == "--sandbox") {
+      options.sandbox = true;
+    } else if (arg == "--writable") {
+      options.writable.push_back(std::filesystem::absolute(value(arg)).lexically_normal().string());
     } else {
       throw UsageError("unknown option \"" + std::string(arg) + "\"");
     }
@@ -98,6 +153,7 @@ Options ParseOptions(int argc, const char* const* argv) {
     throw UsageError("--random checks random dialogues; --cases and --variants go with the cases");
   }
   if (!options.random && !options.reference.empty()) throw UsageError("--reference goes with --random");
+  if (!options.sandbox && !options.writable.empty()) throw UsageError("--writable goes with --sandbox");
   if (!options.random && options.seed) throw UsageError("--seed goes with --random");
   return options;
 }

@@ -34,6 +34,8 @@ Tally Count(const std::vector<Outcome>& outcomes) {
   for (const Outcome& outcome : outcomes) {
     if (outcome.skipped) {
       ++tally.skipped;
+    } else if (outcome.Erred()) {
+      ++tally.errors;
     } else if (outcome.Passed()) {
       ++tally.passed;
     } else {
@@ -43,11 +45,24 @@ Tally Count(const std::vector<Outcome>& outcomes) {
   return tally;
 }
 
-void Progress::Done(bool differed) {
+std::string CountOf(std::size_t count, const char* what) {
+  return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+void Progress::Done(const Outcome& outcome) {
   ++done_;
-  if (differed) ++differed_;
-  if (!onTerminal_) return;
-  std::fprintf(stderr, "\r[%zu/%zu] %zu differ%s", done_, total_, differed_, differed_ == 1 ? "s" : "");
+  if (outcome.Erred()) {
+    ++errors_;
+  } else if (!outcome.skipped && !outcome.Passed()) {
+    ++differed_;
+  }
+  Show();
+}
+
+void Progress::Show() {
+  if (!onTerminal_ || done_ == 0) return;
+  std::fprintf(stderr, "\r[%zu/%zu] %zu differ%s, %s", done_, total_, differed_, differed_ == 1 ? "s" : "",
+               CountOf(errors_, "error").c_str());
   std::fflush(stderr);
 }
 
@@ -56,7 +71,8 @@ void Progress::Clear() {
 }
 
 void WriteDifference(std::ostream& out, const Check& check, const Outcome& outcome) {
-  out << "DIFFERS " << check.Name() << "  (" << check.c->file << ":" << check.c->line << ")\n";
+  out << (outcome.Erred() ? "ERROR " : "DIFFERS ") << check.Name() << "  (" << check.c->file << ":" << check.c->line
+      << ")\n";
   out << "  sent: " << WhatItSent(outcome.result.sent) << "\n";
   // A different end is one of the differences; an end that matches is not shown.
   for (const std::string& problem : outcome.problems) out << Indented(problem) << "\n";
@@ -69,7 +85,7 @@ void WriteDifference(std::ostream& out, const Check& check, const Outcome& outco
 void WriteSummary(std::ostream& out, const std::vector<Check>& checks, const std::vector<Outcome>& outcomes) {
   const Tally tally = Count(outcomes);
   out << checks.size() << " checks: " << tally.passed << " passed, " << tally.differed << " differed, "
-      << tally.skipped << " skipped\n";
+      << CountOf(tally.errors, "error") << ", " << tally.skipped << " skipped\n";
   std::map<std::string, std::size_t> reasons;
   for (const Outcome& outcome : outcomes) {
     if (outcome.skipped) ++reasons[*outcome.skipped];

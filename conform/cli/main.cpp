@@ -1,7 +1,9 @@
 // rovnice-conform [options] -- COMMAND [ARGS...]: checks another program against
 // rovnice with rovnice's own end-to-end cases, or with random dialogues compared
 // with a reference rovnice. Exit status 0: every byte matches; 1: something
-// differs (a timeout too); 2: the check could not run.
+// differs or a check erred (a timeout, a stream past the cap, a failed start); 2:
+// the check could not run; 128 + the signal when SIGHUP, SIGINT or SIGTERM
+// interrupted it.
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,16 +13,25 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "ByteText.h"
 #include "CaseFolder.h"
+#include "CheckRun.h"
+#include "CheckSelection.h"
 #include "Checks.h"
+#include "ChildProcesses.h"
+#include "CommandPaths.h"
+#include "Interruption.h"
 #include "JUnit.h"
 #include "Jobs.h"
+#include "JsonReport.h"
 #include "Options.h"
 #include "RandomDialogues.h"
 #include "Report.h"
+#include "Sandbox.h"
 
 #ifndef ROVNICE_VERSION
 #error "ROVNICE_VERSION must name the version"
@@ -59,21 +70,31 @@ fs::path DefaultCases(const fs::path& toolFolder) {
 
 // A program word the system can start: a path to an executable file, or a name found on PATH.
 void RequireStartable(const std::string& word, const char* role) {
-  auto runnable = [](const fs::path& path) { return fs::is_regular_file(path) && ::access(path.c_str(), X_OK) == 0; };
   if (word.find('/') != std::string::npos) {
-    if (runnable(word)) return;
+    if (conform::Executable(word)) return;
     throw CannotCheck(std::string("cannot start the ") + role + " " + word + ": " +
                       (fs::exists(word) ? "not an executable file" : "no such file"));
   }
-  const char* path = std::getenv("PATH");
-  std::string folders = path != nullptr ? path : "/usr/bin:/bin";
-  for (std::size_t start = 0; start <= folders.size();) {
-    const std::size_t colon = std::min(folders.find(':', start), folders.size());
-    const std::string folder = folders.substr(start, colon - start);
-    if (runnable(fs::path(folder.empty() ? "." : folder) / word)) return;
-    start = colon + 1;
+  if (!conform::FindOnPath(word)) {
+    throw CannotCheck(std::string("cannot start the ") + role + " " + word + ": not found on PATH");
   }
-  throw CannotCheck(std::string("cannot start the ") + role + " " + word + ": not found on PATH");
+}
+
+// --sandbox: bwrap, and a trial run in it, or the reason it cannot be used here.
+std::optional<conform::Sandbox> MakeSandbox(const conform::Options& options) {
+  if (!options.sandbox) return std::nullopt;
+  const std::optional<std::string> bwrap = conform::FindBubblewrap();
+  if (!bwrap) {
+    throw CannotCheck(
+        "--sandbox needs bubblewrap, and there is no bwrap on PATH: install it (Debian and Ubuntu: apt-get "
+        "install bubblewrap; Fedora: dnf install bubblewrap)");
+  }
+  for (const std::string& folder : options.writable) {
+    if (!fs::is_directory(folder)) throw CannotCheck("--writable " + folder + ": no such folder");
+  }
+  conform::Sandbox sandbox{*bwrap, fs::read_symlink("/proc/self/exe").string(), options.writable};
+  if (const std::optional<std::string> why = conform::WhySandboxFails(sandbox)) throw CannotCheck("--sandbox: " + *why);
+  return sandbox;
 }
 
 conform::Settings MakeSettings(const conform::Options& options) {
@@ -83,6 +104,9 @@ conform::Settings MakeSettings(const conform::Options& options) {
   settings.timeout = options.timeout;
   settings.stderrNoise = options.stderrNoise;
   settings.windowsParent = options.windowsParent;
+  settings.limits.output = options.maxOutput;
+  settings.limits.fileSize = options.maxFileSize;
+  settings.limits.memory = options.maxMemory;
   RequireStartable(settings.command.front(), "program");
   if (!settings.windowsParent.empty()) RequireStartable(settings.windowsParent.front(), "Windows parent launcher");
   return settings;
@@ -133,8 +157,19 @@ std::deque<conform::Case> MakeDialogues(const conform::Options& options, const f
   return {made.begin(), made.end()};
 }
 
+const char* SignalName(int signal) {
+  switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+  }
+  return "a signal";
+}
+
 int Check(const conform::Options& options, const fs::path& toolFolder) {
   conform::Settings settings = MakeSettings(options);
+  const std::optional<conform::Sandbox> sandbox = MakeSandbox(options);
+  if (sandbox) settings.sandbox = &*sandbox;
   const std::deque<conform::Case> cases =
       options.random
           ? MakeDialogues(options, toolFolder, settings)
@@ -146,32 +181,43 @@ int Check(const conform::Options& options, const fs::path& toolFolder) {
     const std::vector<conform::Check> variants = conform::VariantChecks(listed, settings.platform);
     checks.insert(checks.end(), variants.begin(), variants.end());
   }
+  checks = conform::SelectChecks(checks, options.run, options.skip);
+  if (checks.empty()) throw CannotCheck("no check is chosen by --run and --skip");
 
-  std::vector<conform::Outcome> outcomes(checks.size());
-  conform::Progress progress(checks.size(), ::isatty(STDERR_FILENO) == 1);
-  std::mutex progressLock;
-  conform::ForEachAtOnce(checks.size(), options.jobs, [&](std::size_t i) {
-    const conform::Check& check = checks[i];
-    outcomes[i] = conform::RunAndCompare(*check.c, settings, check.variant ? &*check.variant : nullptr);
-    const std::lock_guard lock(progressLock);
-    progress.Done(!outcomes[i].skipped && !outcomes[i].Passed());
-  });
-  progress.Clear();
-
-  for (std::size_t i = 0; i < checks.size(); ++i) {
-    if (outcomes[i].retried) std::cout << conform::RetryNote(outcomes[i]) << "\n";
-    if (!outcomes[i].skipped && !outcomes[i].Passed()) conform::WriteDifference(std::cout, checks[i], outcomes[i]);
+  const conform::ChecksDone done = conform::RunChecks(checks, settings, options.jobs, std::cout);
+  // Whatever a run left behind when its keeper was lost came back to this process.
+  conform::EndEveryChild();
+  const int interruption = conform::InterruptingSignal();
+  if (interruption != 0) {
+    std::cout << "interrupted by " << SignalName(interruption) << ": " << checks.size() - done.checks.size()
+              << " of " << checks.size() << " checks not done\n";
   }
-  conform::WriteSummary(std::cout, checks, outcomes);
-  if (options.junit) conform::WriteJUnit(*options.junit, checks, outcomes);
-  return conform::Count(outcomes).differed == 0 ? kAllMatch : kDiffers;
+  conform::WriteSummary(std::cout, done.checks, done.outcomes);
+  if (options.junit) conform::WriteJUnit(*options.junit, done.checks, done.outcomes);
+  if (options.json) conform::WriteJson(*options.json, done.checks, done.outcomes, settings);
+  if (interruption != 0) return 128 + interruption;
+  const conform::Tally tally = conform::Count(done.outcomes);
+  return tally.differed == 0 && tally.errors == 0 ? kAllMatch : kDiffers;
+}
+
+// Ctrl+C, SIGTERM, SIGHUP: every run in progress ends, its processes killed, and
+// the report so far is written. A second one ends the tool at once.
+void CatchInterruptions() {
+  struct sigaction interrupt {};
+  interrupt.sa_handler = conform::Interrupt;
+  interrupt.sa_flags = static_cast<int>(SA_RESETHAND);
+  ::sigemptyset(&interrupt.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &interrupt, nullptr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The tool's own file, run inside bubblewrap to start the program there.
+  if (argc > 1 && std::string_view(argv[1]) == conform::kStarterWord) return conform::RunSandboxStarter(argc, argv);
   // A program that stops reading must not take the tool down with it.
   ::signal(SIGPIPE, SIG_IGN);
+  CatchInterruptions();
   try {
     const conform::Options options = conform::ParseOptions(argc, argv);
     if (options.help) {

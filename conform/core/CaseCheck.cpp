@@ -12,6 +12,8 @@
 namespace rovnice::conform {
 namespace {
 
+constexpr std::size_t kStderrShown = 2000;  // bytes of standard error a pattern's difference shows
+
 std::string DescribeEnd(const ExpectedEnd& end) {
   return end.bySignal ? "killed by signal " + std::to_string(end.value) : "exit code " + std::to_string(end.value);
 }
@@ -82,6 +84,8 @@ RunRequest MakeRequest(const Case& c, const Settings& settings, const Variant* v
   request.windowsConsole = settings.platform.wine;
   request.timeout = c.timeoutSeconds ? std::chrono::seconds(*c.timeoutSeconds) : settings.timeout;
   if (c.drainAfterMilliseconds) request.drainAfter = std::chrono::milliseconds(*c.drainAfterMilliseconds);
+  request.limits = settings.limits;
+  request.sandbox = settings.sandbox;
   const std::string launcherSetUps = LauncherSetUps(c);
   if (!launcherSetUps.empty() && !settings.windowsParent.empty()) {
     request.command = settings.windowsParent;
@@ -98,6 +102,7 @@ RunResult Run(const Case& c, const Settings& settings, RunRequest request, const
   std::optional<ProgramCopy> copy;  // lives as long as the runs
   if (!c.programName.empty() || c.programPathLength > 0) {
     RunResult failed;
+    failed.setUpFailed = true;
     if (request.throughWindowsParent) {
       failed.problems.push_back("a launcher set-up and a program copy cannot go together");
       return failed;
@@ -118,21 +123,26 @@ RunResult Run(const Case& c, const Settings& settings, RunRequest request, const
 
 void Compare(const RunResult& result, const Expectations& expected, Outcome& outcome) {
   // A run that timed out or never started has said so among the problems.
-  if (!result.notStarted && !result.timedOut && !EndsAsExpected(result, expected.end)) {
+  if (!result.Erred() && !EndsAsExpected(result, expected.end)) {
     outcome.differences.push_back("the program ended with " + DescribeEnd(result) + ", expected " +
                                   DescribeEnd(expected.end));
   }
   if (result.stdoutBytes != expected.stdoutBytes) {
     outcome.differences.push_back(DescribeDifference("standard output", result.stdoutBytes, expected.stdoutBytes));
+    outcome.firstDifference = {"stdout", *FirstDifference(result.stdoutBytes, expected.stdoutBytes)};
   }
   if (expected.stderrBytes && result.stderrBytes != *expected.stderrBytes) {
     outcome.differences.push_back(DescribeDifference("standard error", result.stderrBytes, *expected.stderrBytes));
+    if (!outcome.firstDifference) {
+      outcome.firstDifference = {"stderr", *FirstDifference(result.stderrBytes, *expected.stderrBytes)};
+    }
   }
   if (!expected.stderrPattern) return;
   try {
     const std::regex pattern(*expected.stderrPattern, std::regex::ECMAScript);
     if (!std::regex_match(result.stderrBytes, pattern)) {
-      outcome.differences.push_back("standard error does not match\n  actual:  " + QuoteBytes(result.stderrBytes) +
+      outcome.differences.push_back("standard error does not match\n  actual:  " +
+                                    QuoteStart(result.stderrBytes, kStderrShown) +
                                     "\n  pattern: " + *expected.stderrPattern);
     }
   } catch (const std::regex_error& error) {

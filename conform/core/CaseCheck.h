@@ -7,6 +7,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Case.h"
@@ -25,6 +26,8 @@ struct Settings {
   // handles named in its last argument ("input,output=file") as only a Windows
   // parent makes them. Absent handles on windows run through it when given.
   std::vector<std::string> windowsParent;
+  RunLimits limits;
+  const Sandbox* sandbox = nullptr;  // every run inside bubblewrap
 };
 
 // What a case expects, with the platform's values put in.
@@ -64,7 +67,11 @@ struct Outcome {
   RunResult result;
   bool retried = false;        // a failed Windows start ran once more
   std::string emulatorStderr;  // standard error before the emulator's lines were dropped, if any were
+  // The first stream that differs ("stdout", "stderr") and its first differing byte.
+  std::optional<std::pair<std::string, std::size_t>> firstDifference;
   bool Passed() const { return !skipped && problems.empty() && differences.empty(); }
+  // The check could not be made: a timeout, a stream past the cap, a failed start.
+  bool Erred() const { return !skipped && result.Erred(); }
 };
 
 Outcome RunAndCompare(const Case& c, const Settings& settings, const Variant* variant = nullptr);

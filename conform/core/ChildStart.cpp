@@ -1,97 +1,106 @@
 #include "ChildStart.h"
 
-#include <signal.h>
-#include <sys/ioctl.h>
+#include <fcntl.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
+
+#include "ByteText.h"
+#include "CommandPaths.h"
+#include "Interruption.h"
+#include "RunLimits.h"
+#include "Sandbox.h"
 
 namespace rovnice::conform {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int kBusyRetries = 50;
 constexpr useconds_t kBusyPauseMicroseconds = 20000;
+constexpr std::chrono::milliseconds kStartStep{5};
 
-struct ChildHandles {
-  int standard[3] = {-1, -1, -1};
-  int controllingTerminal = -1;
-  int execFailure = -1;
-};
-
-[[noreturn]] void BecomeProgram(const ChildHandles& handles, std::vector<char*>& argv) {
-  struct sigaction plain {};
-  plain.sa_handler = SIG_DFL;
-  for (const int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD}) {
-    ::sigaction(signal, &plain, nullptr);
-  }
-  sigset_t none;
-  ::sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  // Its own session: the terminal becomes its controlling terminal, and a timeout
-  // can kill the program together with any helper process it started.
-  ::setsid();
-  if (handles.controllingTerminal >= 0) ::ioctl(handles.controllingTerminal, TIOCSCTTY, 0);
-  for (int target = 0; target < 3; ++target) {
-    if (handles.standard[target] >= 0) {
-      ::dup2(handles.standard[target], target);
-    } else {
-      ::close(target);
-    }
-  }
-  ::execvp(argv[0], argv.data());
-  const int error = errno;
-  [[maybe_unused]] const ssize_t ignored = ::write(handles.execFailure, &error, sizeof error);
-  ::_exit(127);
+// The command's words as execvp takes them; they live as long as `words`.
+std::vector<char*> Arguments(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return argv;
 }
 
-// Forks and waits until the child has executed the program (0) or failed to (its errno).
-int TryStart(std::vector<char*>& argv, ChildHandles child, pid_t& pid) {
-  Channel execFailure = MakePipe();
-  child.execFailure = execFailure.write.get();
-  pid = ::fork();
-  if (pid < 0) ThrowSystem("fork");
-  if (pid == 0) BecomeProgram(child, argv);
-  execFailure.write.Close();
-  int error = 0;
-  ssize_t n;
-  do {
-    n = ::read(execFailure.read.get(), &error, sizeof error);
-  } while (n < 0 && errno == EINTR);
-  if (n != static_cast<ssize_t>(sizeof error)) return 0;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return error;
+std::string DescribeWaitStatus(int status) {
+  if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
+  return "signal " + std::to_string(WTERMSIG(status));
+}
+
+// Why the start failed, from what the keeper reported.
+std::string StartFailure(const RunRequest& request, const KeptProgram& program) {
+  if (program.startError) {
+    return "cannot start " + EscapeBytes(request.command.front()) + ": " + std::strerror(*program.startError);
+  }
+  if (program.sandboxEnd) {
+    return "the sandbox ended with " + DescribeWaitStatus(*program.sandboxEnd) + " before the program started";
+  }
+  if (program.keeperGone) return "the process that keeps the run ended before the program started";
+  if (Interrupted()) return "interrupted: the tool was stopped before the program started";
+  return "the program did not start within " + std::to_string(request.timeout.count()) + " ms";
 }
 
 }  // namespace
 
-pid_t StartChild(const std::vector<std::string>& command, ProgramHandles& handles, std::string& failure) {
-  std::vector<char*> argv;
-  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
+std::unique_ptr<Keeper> StartChild(const RunRequest& request, ProgramHandles& handles,
+                                   const std::filesystem::path& workFolder, std::string& failure,
+                                   bool& interrupted) {
+  const std::vector<ResourceLimit> limits = ResourceLimits(request.limits, request.timeout);
+  const std::string folder = workFolder.string();
+  const std::vector<std::string> command = WithFullPaths(request.command);
+  const bool sandboxed = request.sandbox != nullptr;
+  // Inside the sandbox, a handle to be closed is /dev/null until the starter
+  // closes it, and the starter gives the program its terminal.
+  Fd placeholder;
+  if (sandboxed) placeholder = OpenPath("/dev/null", O_RDWR);
 
-  ChildHandles child;
-  for (int i = 0; i < 3; ++i) child.standard[i] = handles.program[i].get();
-  child.controllingTerminal = handles.terminal ? handles.terminal->slave.get() : -1;
+  std::unique_ptr<Keeper> keeper;
+  for (int attempt = 0; attempt <= kBusyRetries; ++attempt) {
+    if (attempt > 0) ::usleep(kBusyPauseMicroseconds);
+    keeper = std::make_unique<Keeper>();
+    ProgramStart start;
+    bool closed[3];
+    for (int i = 0; i < 3; ++i) {
+      closed[i] = !handles.program[i].valid();
+      start.standard[i] = closed[i] && sandboxed ? placeholder.get() : handles.program[i].get();
+    }
+    std::vector<std::string> words =
+        sandboxed ? SandboxCommand(*request.sandbox, command, workFolder, keeper->EventsWriteEnd(), closed) : command;
+    const std::vector<char*> argv = Arguments(words);
+    start.argv = argv.data();
+    if (!sandboxed && handles.terminal) start.controllingTerminal = handles.terminal->slave.get();
+    start.workFolder = folder.c_str();
+    start.limits = limits.data();
+    start.limitCount = static_cast<int>(limits.size());
+    if (sandboxed) start.passedOn = keeper->EventsWriteEnd();
+    keeper->Start(start, sandboxed);
 
-  pid_t pid = -1;
-  int error = TryStart(argv, child, pid);
-  // A program file just written (a copy under another name) is busy while a child
-  // that another thread forked meanwhile still holds it open, until that one execs.
-  for (int retry = 0; error == ETXTBSY && retry < kBusyRetries; ++retry) {
-    ::usleep(kBusyPauseMicroseconds);
-    error = TryStart(argv, child, pid);
+    const Clock::time_point deadline = Clock::now() + request.timeout;
+    while (!keeper->program().Decided() && Clock::now() < deadline && !Interrupted()) {
+      keeper->TakeEvents(kStartStep);
+    }
+    // A program file just written (a copy under another name) is busy while a
+    // child that another thread forked meanwhile still holds it open, until that
+    // one closes it.
+    if (keeper->program().startError != ETXTBSY) break;
+    keeper->End();
   }
   // Only the program may hold its ends now, so that end of input and end of
   // output are seen when it lets go of them.
   for (Fd& end : handles.program) end.Close();
   if (handles.terminal) handles.terminal->slave.Close();
-  if (error == 0) return pid;
-  failure = "cannot start " + command.front() + ": " + std::strerror(error);
-  return -1;
+  if (keeper->program().pid != 0) return keeper;
+  interrupted = Interrupted() && !keeper->program().Decided();
+  failure = StartFailure(request, keeper->program());
+  keeper->End();
+  return nullptr;
 }
 
 }  // namespace rovnice::conform

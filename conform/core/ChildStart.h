@@ -1,21 +1,26 @@
 #pragma once
-// Starting the program in a child process with exactly the handles a run set up.
-#include <sys/types.h>
-
+// Starting the program of one run: under a keeper of its own (ProcessKeeper.h),
+// with exactly the handles the run set up, in the run's working folder, with the
+// run's resource limits, and inside the sandbox when the run asks for it.
+#include <filesystem>
+#include <memory>
 #include <string>
-#include <vector>
 
+#include "ProcessKeeper.h"
+#include "ProgramRun.h"
 #include "SetUps.h"
 
 namespace rovnice::conform {
 
-// Forks and executes `command` with the program's handles of `handles` as its
-// standard input, output and error (an invalid one stays closed), in a session of
-// its own with default signal actions. Closes the program's ends in the runner,
-// so that end of input and end of output are seen when the program lets go of
-// them. Returns the child's id, or -1 with `failure` set when it could not start.
-// A program file that is busy (ETXTBSY: just written, and held by a child another
-// thread forked) is tried again for about a second.
-pid_t StartChild(const std::vector<std::string>& command, ProgramHandles& handles, std::string& failure);
+// Starts the request's command and waits until it executes. Closes the program's
+// ends of `handles` in the runner, so that end of input and end of output are
+// seen when the program lets go of them. Returns the keeper of the run, or
+// nullptr with `failure` set when the program could not start (`interrupted` when
+// the tool was interrupted meanwhile). A program file that is busy (ETXTBSY: just
+// written, and held by a child another thread forked) is tried again for about a
+// second.
+std::unique_ptr<Keeper> StartChild(const RunRequest& request, ProgramHandles& handles,
+                                   const std::filesystem::path& workFolder, std::string& failure,
+                                   bool& interrupted);
 
 }  // namespace rovnice::conform

@@ -10,9 +10,13 @@
 #include <cerrno>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "ByteText.h"
+#include "ChildProcesses.h"
 #include "ChildStart.h"
+#include "Interruption.h"
+#include "ScratchFolder.h"
 #include "WindowsConsole.h"
 
 namespace rovnice::conform {
@@ -21,11 +25,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr std::size_t kMostCaptured = 64u * 1024u * 1024u;
 constexpr milliseconds kPollStep{5};
 constexpr milliseconds kDrainAfterExit{2000};  // for output a lingering helper process still holds
+// Blocks read at once from one descriptor, so that a program that writes without
+// a pause cannot keep the runner from its deadline.
+constexpr int kBlocksAtOnce = 16;
+constexpr std::size_t kQuietBytesShown = 200;
 
-// The runner's ends that one poll waits on; never more than the run holds.
+// The runner's ends that one poll waits on (and the keeper's events); never more
+// than the run holds.
 class PollSet {
  public:
   void Add(int fd, short events) {
@@ -35,23 +43,37 @@ class PollSet {
   bool Wait(milliseconds step) { return ::poll(fds_.data(), count_, static_cast<int>(step.count())) > 0; }
 
  private:
-  std::array<pollfd, kRunnerEnds> fds_{};
+  std::array<pollfd, kRunnerEnds + 1> fds_{};
   nfds_t count_ = 0;
 };
 
-// Reads what is there; false once the descriptor has nothing more to give.
-bool ReadAvailable(const Fd& fd, std::string* into) {
+// Appends to `into` what fits below `most` bytes; its capacity grows as a string's
+// does, but never past `most`, so that a stream kept in full takes no more.
+void Keep(std::string& into, std::string_view bytes, std::size_t most) {
+  const std::size_t kept = std::min(bytes.size(), most - std::min(most, into.size()));
+  if (into.size() + kept > into.capacity()) {
+    into.reserve(std::min(most, std::max(2 * into.capacity(), into.size() + kept)));
+  }
+  into.append(bytes.substr(0, kept));
+}
+
+// Reads what is there, keeping at most `most` bytes in `into` (none when it is
+// null); false once the descriptor has nothing more to give. Once `into` holds
+// `most`, nothing more is read: the caller ends the run.
+bool ReadAvailable(const Fd& fd, std::string* into, std::size_t most) {
   char block[65536];
-  while (true) {
+  for (int blocks = 0; blocks < kBlocksAtOnce; ++blocks) {
+    if (into != nullptr && into->size() >= most) return true;
     const ssize_t n = ::read(fd.get(), block, sizeof block);
     if (n > 0) {
-      if (into != nullptr && into->size() < kMostCaptured) into->append(block, static_cast<std::size_t>(n));
+      if (into != nullptr) Keep(*into, std::string_view(block, static_cast<std::size_t>(n)), most);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) return true;
     return false;  // end of a pipe, or EIO from a terminal whose last user has gone
   }
+  return true;
 }
 
 std::string DescribeStep(const Step& step) {
@@ -85,11 +107,13 @@ ProgramHandles MakeHandles(const RunRequest& request) {
 }
 
 // Watches one started program to its end: runs the input script, moves bytes both
-// ways, and kills the program at the deadline.
+// ways, and ends the run (every process of it) at the deadline, when an output
+// stream goes past the cap, or when the tool is interrupted.
 class Supervision {
  public:
-  Supervision(const RunRequest& request, ProgramHandles& handles, pid_t pid)
-      : request_(request), handles_(handles), pid_(pid) {
+  Supervision(const RunRequest& request, ProgramHandles& handles, Keeper& keeper)
+      : request_(request), handles_(handles), keeper_(keeper), pid_(keeper.program().pid),
+        kept_(request.limits.output + 1) {
     if (handles_.drainAfter) drainFrom_ = Clock::now() + *handles_.drainAfter;
     if (request_.input->flow == Flow::Stored) result_.sent = StoredInput(request_);
   }
@@ -158,8 +182,9 @@ class Supervision {
       quietMark_ = result_.stdoutBytes.size();
     }
     if (result_.stdoutBytes.size() > quietMark_) {
+      const std::string_view received = std::string_view(result_.stdoutBytes).substr(quietMark_);
       result_.problems.push_back(DescribeStep(step) + ": standard output received " +
-                                 QuoteBytes(result_.stdoutBytes.substr(quietMark_)));
+                                 QuoteStart(received, kQuietBytesShown));
     } else if (now < *quietEnd_) {
       return false;
     }
@@ -177,32 +202,67 @@ class Supervision {
     if (next_ == request_.steps.size() && sent_ == toSend_.size() && request_.endInput && !inputEnded_) EndInput();
   }
 
-  // Stops the program and waits until it has stopped (or ended), so that the steps
-  // after it see a stopped program. The wait leaves the status to be collected.
+  // Stops the program and waits until its keeper reports it stopped (or ended), so
+  // that the steps after it see a stopped program.
   void Stop() {
+    keeper_.ForgetStop();
     ::kill(pid_, SIGSTOP);
-    siginfo_t info{};
-    while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WSTOPPED | WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    const KeptProgram& program = keeper_.program();
+    while (!program.stopped && !program.end && !program.keeperGone && Clock::now() < deadline_ && !Interrupted()) {
+      keeper_.TakeEvents(kPollStep);
     }
   }
 
+  // Whether the run must end now, whatever the program does: a stream went past the
+  // cap, the deadline has come (while the program runs), the tool was interrupted,
+  // the keeper was lost. Sets the result's error.
+  bool MustEnd(Clock::time_point now, bool programEnded) {
+    if (const char* stream = PastCap()) {
+      result_.pastCap = stream;
+      result_.problems.push_back(std::string(stream) + " went past " + std::to_string(request_.limits.output) +
+                                 " bytes, the most a run may write: killed there");
+    } else if (programEnded) {
+      return false;  // its output is drained a little longer, unless the tool was interrupted
+    } else if (now >= deadline_) {
+      result_.timedOut = true;
+      result_.problems.push_back("timed out: killed after " + std::to_string(request_.timeout.count()) +
+                                 " ms without ending");
+    } else if (Interrupted()) {
+      result_.interrupted = true;
+      result_.problems.push_back("interrupted: the tool was stopped during the run");
+    } else if (keeper_.program().keeperGone) {
+      result_.setUpFailed = true;
+      result_.problems.push_back("the process that kept the run ended before the program did");
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  const char* PastCap() const {
+    const std::size_t cap = request_.limits.output;
+    if (result_.stdoutBytes.size() > cap || screen_.size() > cap) return "standard output";
+    if (result_.stderrBytes.size() > cap) return "standard error";
+    return nullptr;
+  }
+
   void Loop() {
-    const Clock::time_point deadline = Clock::now() + request_.timeout;
     std::optional<Clock::time_point> drainUntil;
     while (true) {
       const Clock::time_point now = Clock::now();
-      if (!drainUntil && ::waitpid(pid_, &status_, WNOHANG) == pid_) drainUntil = now + kDrainAfterExit;
+      keeper_.TakeEvents(milliseconds(0));
+      if (!drainUntil && keeper_.program().end) {
+        status_ = *keeper_.program().end;
+        drainUntil = now + kDrainAfterExit;
+      }
       if (handles_.outputFile.valid()) CollectFile();
       if (!drainUntil) Advance(now);
-      const bool reading = handles_.outputRead.valid() || handles_.errorRead.valid() || TerminalOpen();
-      if (drainUntil && (!reading || now >= *drainUntil)) return;
-      if (!drainUntil && now >= deadline) {
-        ::kill(-pid_, SIGKILL);
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status_, 0);
-        result_.timedOut = true;
+      if (MustEnd(now, drainUntil.has_value())) {
+        keeper_.End();
         return;
       }
+      const bool reading = handles_.outputRead.valid() || handles_.errorRead.valid() || TerminalOpen();
+      if (drainUntil && (!reading || now >= *drainUntil || Interrupted())) return;
       PollOnce();
     }
   }
@@ -216,6 +276,7 @@ class Supervision {
     }
     if (Draining()) polled.Add(handles_.outputRead.get(), POLLIN);
     if (handles_.errorRead.valid()) polled.Add(handles_.errorRead.get(), POLLIN);
+    if (keeper_.Events().valid()) polled.Add(keeper_.Events().get(), POLLIN);
     if (!polled.Wait(kPollStep)) return;
     if (sending) Send();
     Collect();
@@ -236,21 +297,24 @@ class Supervision {
   bool Draining() const { return handles_.outputRead.valid() && (!drainFrom_ || Clock::now() >= *drainFrom_); }
 
   void Collect() {
-    if (Draining()) {
-      std::string arrived;
-      if (!ReadAvailable(handles_.outputRead, &arrived)) handles_.outputRead.Close();
+    if (Draining() && handles_.fillerLeft == 0) {
+      if (!ReadAvailable(handles_.outputRead, &result_.stdoutBytes, kept_)) handles_.outputRead.Close();
+    } else if (Draining()) {
       // The bytes that filled the pipe before the start come first; they are not the program's.
+      std::string arrived;
+      const std::size_t room = kept_ - std::min(kept_, result_.stdoutBytes.size());
+      if (!ReadAvailable(handles_.outputRead, &arrived, handles_.fillerLeft + room)) handles_.outputRead.Close();
       const std::size_t filler = std::min(handles_.fillerLeft, arrived.size());
       handles_.fillerLeft -= filler;
-      result_.stdoutBytes.append(arrived, filler);
+      Keep(result_.stdoutBytes, std::string_view(arrived).substr(filler), kept_);
     }
-    if (handles_.errorRead.valid() && !ReadAvailable(handles_.errorRead, &result_.stderrBytes)) {
+    if (handles_.errorRead.valid() && !ReadAvailable(handles_.errorRead, &result_.stderrBytes, kept_)) {
       handles_.errorRead.Close();
     }
     if (TerminalOpen()) {
       std::string* into = nullptr;
       if (handles_.outputOnTerminal) into = ConsoleShowsOutput() ? &screen_ : &result_.stdoutBytes;
-      if (!ReadAvailable(handles_.terminal->master, into)) handles_.terminal->master.Close();
+      if (!ReadAvailable(handles_.terminal->master, into, kept_)) handles_.terminal->master.Close();
       if (ConsoleShowsOutput()) result_.stdoutBytes = echo_.ProgramBytes(screen_);
     }
   }
@@ -258,18 +322,18 @@ class Supervision {
   // What the program has written to its file so far, so that a quiet step sees it.
   void CollectFile() {
     char block[65536];
-    while (true) {
+    while (result_.stdoutBytes.size() < kept_) {
       const auto offset = static_cast<off_t>(result_.stdoutBytes.size());
       const ssize_t n = ::pread(handles_.outputFile.get(), block, sizeof block, offset);
       if (n <= 0) return;
-      result_.stdoutBytes.append(block, static_cast<std::size_t>(n));
+      Keep(result_.stdoutBytes, std::string_view(block, static_cast<std::size_t>(n)), kept_);
     }
   }
 
   void Finish() {
     if (handles_.outputFile.valid()) CollectFile();
-    if (result_.timedOut) {
-      result_.problems.push_back("timed out: killed after " + std::to_string(request_.timeout.count()) + " ms without ending");
+    if (result_.Erred()) {
+      // Said among the problems when the run was ended.
     } else if (WIFEXITED(status_)) {
       result_.exited = true;
       result_.exitCode = WEXITSTATUS(status_);
@@ -282,13 +346,16 @@ class Supervision {
       // Output read after the program ended may still show what an await waits for.
       if (step.kind == Step::Kind::Await && result_.stdoutBytes.find(step.bytes) != std::string::npos) continue;
       result_.problems.push_back(DescribeStep(step) + ": not completed; the program " +
-                                 (result_.timedOut ? "hung" : "ended") + " first");
+                                 (result_.timedOut ? "hung" : result_.Erred() ? "was killed" : "ended") + " first");
     }
   }
 
   const RunRequest& request_;
   ProgramHandles& handles_;
+  Keeper& keeper_;
   const pid_t pid_;
+  const Clock::time_point deadline_ = Clock::now() + request_.timeout;
+  const std::size_t kept_;  // bytes kept of a stream: one past the cap shows the stream went past it
   RunResult result_;
   int status_ = 0;
   std::optional<Clock::time_point> drainFrom_;
@@ -306,22 +373,33 @@ class Supervision {
 }  // namespace
 
 RunResult RunWithSetUps(const RunRequest& request) {
+  // Once: every process a run leaves behind when its keeper is gone comes back to
+  // this process, not to init.
+  static const bool subreaper = BecomeSubreaper();
+  static_cast<void>(subreaper);
   RunResult result;
   if (request.command.empty()) {
+    result.setUpFailed = true;
     result.problems.push_back("no program to run");
     return result;
   }
   try {
+    const ScratchFolder work;  // removed last, once every process of the run has ended
     ProgramHandles handles = MakeHandles(request);
     std::string failure;
-    const pid_t pid = StartChild(request.command, handles, failure);
-    if (pid < 0) {
-      result.notStarted = true;
+    const std::unique_ptr<Keeper> keeper = StartChild(request, handles, work.path(), failure, result.interrupted);
+    if (!keeper) {
+      result.notStarted = !result.interrupted;
       result.problems.push_back(failure);
+      // What a sandbox that failed to start said about it.
+      if (handles.errorRead.valid()) ReadAvailable(handles.errorRead, &result.stderrBytes, request.limits.output);
       return result;
     }
-    return Supervision(request, handles, pid).Watch();
+    result = Supervision(request, handles, *keeper).Watch();
+    keeper->End();
+    return result;
   } catch (const std::exception& error) {
+    result.setUpFailed = true;
     result.problems.push_back(std::string("setting up the run failed: ") + error.what());
     return result;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // Where the kit puts what it makes for a run (a FIFO's name, a copy of the
-// program, a file that stands in for a handle): a fresh folder of its own under
-// $TMPDIR (else /tmp), removed with everything in it when the run is done.
+// program, the program's working folder): a fresh folder of its own under
+// $TMPDIR (else /tmp), removed with everything in it when the run is done, also
+// folders the program left unwritable.
 #include <filesystem>
 
 namespace rovnice::conform {
@@ -13,7 +14,7 @@ class ScratchFolder {
  public:
   // Makes the folder; throws std::runtime_error when it cannot.
   ScratchFolder();
-  // Removes it and whatever it holds by then.
+  // Removes it and whatever it holds by then, folders without write permission too.
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;

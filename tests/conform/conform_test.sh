@@ -28,14 +28,15 @@ lacks() { ! grep -qF -- "$1" "$work/out" || fail "the report has: $1"; }
 
 # junit_matches FILE: parses, and its counts are those of the summary line.
 junit_matches() {
-  local summary tests failures skipped
+  local summary tests failures errors skipped
   xmllint --noout "$1" || { fail "$1 is not well-formed XML"; return; }
   summary=$(grep -E '^[0-9]+ checks: ' "$work/out")
   tests=$(xmllint --xpath 'count(//testcase)' "$1")
   failures=$(xmllint --xpath 'count(//testcase[failure])' "$1")
+  errors=$(xmllint --xpath 'count(//testcase[error])' "$1")
   skipped=$(xmllint --xpath 'count(//testcase[skipped])' "$1")
-  [ "$summary" = "$tests checks: $((tests - failures - skipped)) passed, $failures differed, $skipped skipped" ] ||
-    fail "the JUnit counts ($tests, $failures failed, $skipped skipped) are not the summary's: $summary"
+  [ "$summary" = "$tests checks: $((tests - failures - errors - skipped)) passed, $failures differed, $errors error$([ "$errors" = 1 ] || echo s), $skipped skipped" ] ||
+    fail "the JUnit counts ($tests, $failures failed, $errors errors, $skipped skipped) are not the summary's: $summary"
   [ "$(xmllint --xpath 'string(/testsuites/@tests)' "$1")" = "$tests" ] || fail "testsuites@tests is not $tests"
 }
 
@@ -44,7 +45,7 @@ run 0 --jobs 2 --junit "$work/self.xml" -- "${rovnice[@]}"
 has " 0 differed, "
 junit_matches "$work/self.xml"
 run 0 --random 40 --reference "${rovnice[*]}" -- "${rovnice[@]}"
-has "40 checks: 40 passed, 0 differed, 0 skipped"
+has "40 checks: 40 passed, 0 differed, 0 errors, 0 skipped"
 
 # Small case folders for the wrong programs: each with rovnice's own values.
 # folder NAME TEXT: $work/NAME holds NAME.cases with TEXT.
@@ -99,7 +100,7 @@ wrong lf_only solver 1 'printf "Zadejte a,b:  -2.000\n"' \
   "standard output differs at byte 20 (expected 22 bytes, got 21)" \
   '"jte a,b:  -2.000\r\n"  [6a 74 65 20 61 2c 62 3a 20 20 2d 32 2e 30 30 30 0d 0a]' \
   '"jte a,b:  -2.000\n"  [6a 74 65 20 61 2c 62 3a 20 20 2d 32 2e 30 30 30 0a]' \
-  'sent: "2 4\n\n"' "2 checks: 0 passed, 2 differed, 0 skipped" "!the program ended with" "!standard error"
+  'sent: "2 4\n\n"' "2 checks: 0 passed, 2 differed, 0 errors, 0 skipped" "!the program ended with" "!standard error"
 # The report that README.md shows is this one's.
 while IFS= read -r line; do
   grep -qxF -- "$line" "$work/out" || fail "README.md's report has a line the tool does not write: $line"
@@ -114,7 +115,7 @@ wrong exits_three solver 1 'printf "Zadejte a,b:  -2.000\r\n"; exit 3' \
   "the program ended with exit code 3, expected exit code 0" "!standard output differs"
 wrong another_signal signal 1 'kill -TERM $$' \
   "the program ended with killed by signal 15, expected killed by signal 6"
-wrong the_expected_signal signal 0 'kill -ABRT $$' "1 checks: 1 passed, 0 differed, 0 skipped"
+wrong the_expected_signal signal 0 'kill -ABRT $$' "1 checks: 1 passed, 0 differed, 0 errors, 0 skipped"
 wrong xml_special_bytes solver 1 "printf '<&>\"'\"'\"' \\001'" '"<&>\"'"'"' \x01"'
 grep -qF '&lt;&amp;&gt;' "$work/xml_special_bytes.xml" || fail "the JUnit report does not escape < & >"
 wrong echoes_its_input nul 0 'cat' "1 checks: 1 passed"

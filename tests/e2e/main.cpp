@@ -31,6 +31,7 @@
 #include "ByteText.h"
 #include "CaseFolder.h"
 #include "CaseTest.h"
+#include "ChildProcesses.h"
 #include "Words.h"
 
 #ifndef ROVNICE_E2E_CASE_DIR
@@ -105,5 +106,8 @@ int main(int argc, char** argv) {
     ::testing::RegisterTest(check.group.c_str(), check.test.c_str(), nullptr, nullptr, check.c->file.c_str(),
                             check.c->line, [&check]() -> ::testing::Test* { return new CaseTest(check, settings); });
   }
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  // Whatever a run left behind when its keeper was lost came back to this process.
+  EndEveryChild();
+  return status;
 }

@@ -10,7 +10,9 @@
 # - The runtime archives linked into each program are those whose licences the
 #   packages name.
 # - The .deb is installed into a scratch root and holds one dialogue there; the
-#   rovnice-conform it installs passes every case against the program it installs.
+#   rovnice-conform it installs passes every case against the program it installs,
+#   and contains every misbehaving program of tests/conform/untrusted_programs_test.sh
+#   (under --sandbox too, and the arm64 program under qemu-aarch64 in it where built).
 set -euo pipefail
 # (pipefail: a grep behind a pipe reads all of its input, so no grep -q there)
 cd "$(dirname "$0")/../.."
@@ -102,6 +104,15 @@ echo "'2 4' answered with [  -2.000] CR LF"
 # installed program passes every case.
 "$install_root/usr/bin/rovnice-conform" --jobs "$jobs" -- "$install_root/usr/bin/rovnice" ||
   fail "rovnice-conform found differences in the installed program"
+# untrusted_programs TOOL-ARGUMENTS...: the table of misbehaving programs against the
+# installed tool (exit status 77: the part asked for cannot run here, as it says).
+untrusted_programs() {
+  local status=0
+  (cd "$work" && bash "$root/tests/conform/untrusted_programs_test.sh" "$install_root/usr/bin/rovnice-conform" \
+    "$install_root/usr/bin/rovnice" "$@") || status=$?
+  [ "$status" = 0 ] || [ "$status" = 77 ] || fail "the installed rovnice-conform let a misbehaving program through"
+}
+untrusted_programs
 man -l "$install_root/usr/share/man/man1/rovnice.1.gz" 2>/dev/null | grep 'solve the linear equation' >/dev/null ||
   fail "the installed manual page does not read"
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
@@ -113,6 +124,7 @@ if command -v aarch64-linux-gnu-g++ >/dev/null; then
   expect_archives "$work/arm64/rovnice.map" '^lib(c|stdc\+\+|gcc|gcc_eh)\.a$'
   lintian --fail-on error,warning \
     "$work/arm64/rovnice_${version}_arm64.deb" || fail "lintian: arm64 .deb"
+  if command -v qemu-aarch64 >/dev/null; then untrusted_programs --emulated qemu-aarch64 "$work/arm64/rovnice"; fi
 fi
 
 echo "-- Windows zip, built twice"
