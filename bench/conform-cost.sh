@@ -57,10 +57,10 @@ median() {
 }
 echo "-- a default run against rovnice, median of 5 (then its summary)"
 echo "default --jobs ($(("$(nproc)" * 4))): $(median 5 "$tool" -- "$program") s"
-grep -E '^[0-9]+ checks: ' "$work/out"
+grep -E '^[0-9]+ checks?: ' "$work/out"
 echo "--jobs 1: $(median 3 "$tool" --jobs 1 -- "$program") s"
 if command -v bwrap >/dev/null; then
   echo "--sandbox, default --jobs: $(median 3 "$tool" --sandbox -- "$program") s"
-  grep -E '^[0-9]+ checks: ' "$work/out"
+  grep -E '^[0-9]+ checks?: ' "$work/out"
 fi
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

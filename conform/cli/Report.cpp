@@ -84,7 +84,7 @@ void WriteDifference(std::ostream& out, const Check& check, const Outcome& outco
 
 void WriteSummary(std::ostream& out, const std::vector<Check>& checks, const std::vector<Outcome>& outcomes) {
   const Tally tally = Count(outcomes);
-  out << checks.size() << " checks: " << tally.passed << " passed, " << tally.differed << " differed, "
+  out << CountOf(checks.size(), "check") << ": " << tally.passed << " passed, " << tally.differed << " differed, "
       << CountOf(tally.errors, "error") << ", " << tally.skipped << " skipped\n";
   std::map<std::string, std::size_t> reasons;
   for (const Outcome& outcome : outcomes) {

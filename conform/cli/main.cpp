@@ -61,11 +61,11 @@ fs::path ToolFolder(const char* argv0) {
 // The installed cases lie in ../share/rovnice/cases from the tool's folder, in any
 // prefix; in a build tree, share/rovnice/cases beside it.
 fs::path DefaultCases(const fs::path& toolFolder) {
-  for (const fs::path& folder : {toolFolder / ".." / "share" / "rovnice" / "cases", toolFolder / "share" / "rovnice" / "cases"}) {
+  const fs::path installed = (toolFolder / ".." / "share" / "rovnice" / "cases").lexically_normal();
+  for (const fs::path& folder : {installed, toolFolder / "share" / "rovnice" / "cases"}) {
     if (fs::is_directory(folder)) return folder.lexically_normal();
   }
-  throw CannotCheck("no case folder at " + (toolFolder / ".." / "share" / "rovnice" / "cases").lexically_normal().string() +
-                    "; name one with --cases DIR");
+  throw CannotCheck("no case folder at " + installed.string() + "; name one with --cases DIR");
 }
 
 // A program word the system can start: a path to an executable file, or a name found on PATH.

@@ -86,7 +86,9 @@ std::string ParseWindowsParent(std::string_view text) {
     const std::string word = list.substr(start, comma - start);
     if (windows_parent::FindSetUpWord(word) == nullptr) {
       std::string known;
-      for (const auto& entry : windows_parent::kSetUpWords) known += (known.empty() ? "" : ", ") + std::string(entry.word);
+      for (const auto& entry : windows_parent::kSetUpWords) {
+        known += (known.empty() ? "" : ", ") + std::string(entry.word);
+      }
       throw CaseFileError("windows-parent: unknown set-up " + QuoteStart(word) + " (the launcher knows " + known + ")");
     }
     start = comma + 1;
@@ -160,7 +162,9 @@ void CheckCase(const Case& c) {
   if (c.expectedStderr && c.stderrPattern) throw CaseFileError("give stderr or stderr-match, not both");
   bool waits = false;
   for (const Step& step : c.steps) waits = waits || step.kind != Step::Kind::Send;
-  if (waits && c.input->flow != Flow::Live) throw CaseFileError("await, quiet, stop and continue need input fed while it runs");
+  if (waits && c.input->flow != Flow::Live) {
+    throw CaseFileError("await, quiet, stop and continue need input fed while it runs");
+  }
   bool awaits = false;
   for (const Step& step : c.steps) awaits = awaits || step.kind == Step::Kind::Await;
   if (awaits && c.output->flow != Flow::Live) throw CaseFileError("await needs stdout captured while it runs");

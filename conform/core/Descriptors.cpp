@@ -126,7 +126,9 @@ void WriteAll(const Fd& fd, const std::string& bytes) {
   }
 }
 
-Fd OpenPath(const char* path, int flags) { return Lifted(::open(path, flags | O_CLOEXEC), (std::string("open ") + path).c_str()); }
+Fd OpenPath(const char* path, int flags) {
+  return Lifted(::open(path, flags | O_CLOEXEC), (std::string("open ") + path).c_str());
+}
 
 Terminal OpenTerminal() {
   Terminal terminal;

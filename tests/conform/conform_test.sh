@@ -30,12 +30,12 @@ lacks() { ! grep -qF -- "$1" "$work/out" || fail "the report has: $1"; }
 junit_matches() {
   local summary tests failures errors skipped
   xmllint --noout "$1" || { fail "$1 is not well-formed XML"; return; }
-  summary=$(grep -E '^[0-9]+ checks: ' "$work/out")
+  summary=$(grep -E '^[0-9]+ checks?: ' "$work/out")
   tests=$(xmllint --xpath 'count(//testcase)' "$1")
   failures=$(xmllint --xpath 'count(//testcase[failure])' "$1")
   errors=$(xmllint --xpath 'count(//testcase[error])' "$1")
   skipped=$(xmllint --xpath 'count(//testcase[skipped])' "$1")
-  [ "$summary" = "$tests checks: $((tests - failures - errors - skipped)) passed, $failures differed, $errors error$([ "$errors" = 1 ] || echo s), $skipped skipped" ] ||
+  [ "$summary" = "$tests check$([ "$tests" = 1 ] || echo s): $((tests - failures - errors - skipped)) passed, $failures differed, $errors error$([ "$errors" = 1 ] || echo s), $skipped skipped" ] ||
     fail "the JUnit counts ($tests, $failures failed, $errors errors, $skipped skipped) are not the summary's: $summary"
   [ "$(xmllint --xpath 'string(/testsuites/@tests)' "$1")" = "$tests" ] || fail "testsuites@tests is not $tests"
 }
@@ -82,12 +82,14 @@ stdout: "Zadejte a,b:  -2.000\r\n"'
 # wrong NAME FOLDER STATUS BODY [LINE...]: the program BODY (sh) against the cases of
 # FOLDER makes the tool exit with STATUS, and its report has each LINE (with a
 # leading "!": has it not); its JUnit report parses and counts as the summary.
+# OPTIONS (words, may be empty) go to the tool before the others.
 wrong() {
   local name=$1 cases=$2 status=$3 body=$4 line
   shift 4
   printf '#!/bin/sh\n%s\n' "$body" >"$work/$name"
   chmod +x "$work/$name"
-  run "$status" --cases "$work/$cases" --junit "$work/$name.xml" -- "$work/$name"
+  read -r -a options <<<"${OPTIONS:-}"
+  run "$status" "${options[@]}" --cases "$work/$cases" --junit "$work/$name.xml" -- "$work/$name"
   for line in "$@"; do
     if [ "${line:0:1}" = "!" ]; then lacks "${line:1}"; else has "$line"; fi
   done
@@ -115,17 +117,16 @@ wrong exits_three solver 1 'printf "Zadejte a,b:  -2.000\r\n"; exit 3' \
   "the program ended with exit code 3, expected exit code 0" "!standard output differs"
 wrong another_signal signal 1 'kill -TERM $$' \
   "the program ended with killed by signal 15, expected killed by signal 6"
-wrong the_expected_signal signal 0 'kill -ABRT $$' "1 checks: 1 passed, 0 differed, 0 errors, 0 skipped"
+wrong the_expected_signal signal 0 'kill -ABRT $$' "1 check: 1 passed, 0 differed, 0 errors, 0 skipped"
 wrong xml_special_bytes solver 1 "printf '<&>\"'\"'\"' \\001'" '"<&>\"'"'"' \x01"'
 grep -qF '&lt;&amp;&gt;' "$work/xml_special_bytes.xml" || fail "the JUnit report does not escape < & >"
-wrong echoes_its_input nul 0 'cat' "1 checks: 1 passed"
+wrong echoes_its_input nul 0 'cat' "1 check: 1 passed"
 wrong a_wrong_root_on_a_terminal terminal 1 \
   'printf "Zadejte a,b:"; read -r line; printf "  -3.000\r\n"' \
   "DIFFERS terminal.wrong_root  (terminal.cases:1)" 'sent: "2 4\n"' \
   'await "  -2.000\r\n": not completed; the program ended first' \
   "standard output differs at byte 15 (expected 22 bytes, got 22)" "!Zadejte a,b:2 4" "!the program ended with"
-wrong never_ends solver 1 'exec sleep 60' "timed out: killed after"
-run 1 --cases "$work/solver" --timeout 1 -- "$work/never_ends"
+OPTIONS="--timeout 1" wrong never_ends solver 1 'exec sleep 60' "2 checks: 0 passed, 0 differed, 2 errors, 0 skipped"
 [ "$(grep -c 'timed out: killed after 1000 ms' "$work/out")" = 2 ] || fail "each hanging run is not reported as timed out"
 
 run 1 --random 5 --reference "${rovnice[*]}" -- "$work/lf_only"

@@ -32,7 +32,7 @@ if [ "${3:-}" = --emulated ]; then
   [ -z "$why" ] || { echo "skipped: $why"; exit 77; }
   status=0
   "$tool" --sandbox --wrapper "$wrapper" -- "$emulated" >"$PWD/emulated.out" 2>&1 || status=$?
-  grep -E '^[0-9]+ checks: ' "$PWD/emulated.out" || true
+  grep -E '^[0-9]+ checks?: ' "$PWD/emulated.out" || true
   grep -q " 0 differed, 0 errors, " "$PWD/emulated.out" && [ "$status" = 0 ] ||
     { sed 's/^/  | /' "$PWD/emulated.out"; echo "FAILED: $wrapper $emulated under --sandbox (exit status $status)"; exit 1; }
   echo "rovnice-conform: $wrapper $emulated passes every case under --sandbox"
@@ -153,7 +153,7 @@ row kills_its_keeper       1   one
 has kills_its_keeper "the process that kept the run ended"
 row bad_interpreter        1   one
 has bad_interpreter "cannot start $work/programs/bad_interpreter: No such file or directory"
-has bad_interpreter "1 checks: 0 passed, 0 differed, 1 error, 0 skipped"
+has bad_interpreter "1 check: 0 passed, 0 differed, 1 error, 0 skipped"
 
 # What a grader reads: one program, four cases: it answers, answers wrongly, hangs,
 # floods. A case file whose name holds bytes that are not UTF-8 and a control byte
@@ -193,7 +193,7 @@ jq -e '.[2].reason | startswith("timed out")' "$work/graded.json" >/dev/null || 
 row grader 1 graded --timeout 2 --run '*.answer' --run '*.wrong'
 has grader "2 checks: 1 passed, 1 differed, 0 errors, 0 skipped"
 row grader 1 graded --timeout 2 --skip '*.answer' --skip '*.wrong' --skip '*.flood'
-has grader "1 checks: 0 passed, 0 differed, 1 error, 0 skipped"
+has grader "1 check: 0 passed, 0 differed, 1 error, 0 skipped"
 row grader 2 graded --run 'nothing.*'
 has grader "no check is chosen by --run and --skip"
 
@@ -217,7 +217,7 @@ for signal in TERM:143 INT:130 HUP:129; do
   wait "$pid" || got=$?
   [ "$got" = "${signal#*:}" ] || fail "$name: rovnice-conform exited with $got, not ${signal#*:}"
   has "$name" "interrupted by SIG${signal%:*}: 2 of 3 checks not done"
-  has "$name" "1 checks: 1 passed, 0 differed, 0 errors, 0 skipped"
+  has "$name" "1 check: 1 passed, 0 differed, 0 errors, 0 skipped"
   left=$(survivors "$name")
   [ -z "$left" ] || { fail "$name: processes left running: $left"; kill -KILL $left; }
   [ "$(snapshot)" = "$before" ] || fail "$name: the temporary folder or the caller's folder changed"
