@@ -11,6 +11,11 @@ set -euo pipefail
 tool=$1 program=$2 cases_dir=$3
 read -r -a emulator <<<"${4:-}"
 rovnice=("${emulator[@]}" "$program")  # the words that start rovnice
+# Under qemu-user the tool checks one case at a time: qemu now and then hangs in a
+# process forked while other threads run (the keeper of a run, forked by one of the
+# tool's threads), a fault of the emulator that a native tool does not meet.
+jobs=()
+[ ${#emulator[@]} -eq 0 ] || jobs=(--jobs 1)
 manual=$(dirname "$0")/../../docs/rovnice-conform.1.in
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 failed=0
@@ -20,7 +25,7 @@ fail() { echo "FAILED: $1"; sed 's/^/  | /' "$work/out"; failed=1; }
 run() {
   local want=$1 got=0
   shift
-  "${emulator[@]}" "$tool" "$@" >"$work/out" 2>&1 || got=$?
+  "${emulator[@]}" "$tool" "${jobs[@]}" "$@" >"$work/out" 2>&1 || got=$?
   [ "$got" = "$want" ] || fail "rovnice-conform $* exited with $got, not $want"
 }
 has() { grep -qF -- "$1" "$work/out" || fail "the report lacks: $1"; }
@@ -40,8 +45,8 @@ junit_matches() {
   [ "$(xmllint --xpath 'string(/testsuites/@tests)' "$1")" = "$tests" ] || fail "testsuites@tests is not $tests"
 }
 
-# rovnice itself: every case passes, some on two threads at once.
-run 0 --jobs 2 --junit "$work/self.xml" -- "${rovnice[@]}"
+# rovnice itself: every case passes, several at once (the default).
+run 0 --junit "$work/self.xml" -- "${rovnice[@]}"
 has " 0 differed, "
 junit_matches "$work/self.xml"
 run 0 --random 40 --reference "${rovnice[*]}" -- "${rovnice[@]}"
