@@ -22,6 +22,11 @@ namespace {
 // three handles and its terminal.
 constexpr int kMostKept = 10;
 
+// How long a keeper may take to end its run once asked, and how often the runner
+// looks (and continues a keeper that the program stopped).
+constexpr std::chrono::seconds kKeeperEndsWithin{10};
+constexpr useconds_t kKeeperLookMicroseconds = 1000;
+
 // Closes the descriptors from `first` to `last`.
 void CloseRange(unsigned first, unsigned last) {
   if (::syscall(SYS_close_range, first, last, 0) == 0) return;
@@ -194,7 +199,22 @@ void Keeper::TakeEvents(std::chrono::milliseconds wait) {
 void Keeper::End() {
   if (keeper_ <= 0) return;
   controlWrite_.Close();
-  while (::waitpid(keeper_, nullptr, 0) < 0 && errno == EINTR) {
+  // The program may have stopped its keeper, its parent (kill -STOP $PPID), and may
+  // go on doing so: the keeper is continued until it has ended the run. One that
+  // still has not after a while is killed; what it kept then goes to the tool, the
+  // subreaper above it, which ends it before it exits.
+  const auto giveUp = std::chrono::steady_clock::now() + kKeeperEndsWithin;
+  while (true) {
+    ::kill(keeper_, SIGCONT);
+    const pid_t ended = ::waitpid(keeper_, nullptr, WNOHANG);
+    if (ended == keeper_ || (ended < 0 && errno != EINTR)) break;
+    if (std::chrono::steady_clock::now() >= giveUp) {
+      ::kill(keeper_, SIGKILL);
+      while (::waitpid(keeper_, nullptr, 0) < 0 && errno == EINTR) {
+      }
+      break;
+    }
+    ::usleep(kKeeperLookMicroseconds);
   }
   keeper_ = -1;
 }

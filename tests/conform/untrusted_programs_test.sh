@@ -101,6 +101,8 @@ chmod 0 locked/inner; chmod 500 locked; $(answer)"
 program sees_its_limits "trap '' XFSZ; head -c 2000 /dev/zero >big 2>/dev/null
 [ \"\$(ulimit -c) \$(ulimit -t) \$(ulimit -v) \$(stat -c %s big)\" = '0 12 1048576 1000' ] && $(answer)"
 program kills_its_keeper "sleep 300 & kill -KILL \$PPID; $(answer)"
+program stops_its_keeper "sleep 300 & kill -STOP \$PPID; $(answer)"
+program keeps_stopping_its_keeper "sleep 300 & (while kill -STOP \$PPID; do :; done) & $(answer)"
 printf '#!/nonexistent/interpreter\n' >"$work/programs/bad_interpreter"
 chmod +x "$work/programs/bad_interpreter"
 
@@ -151,6 +153,9 @@ AS_USER=1 row writes_in_its_folder 0 two
 row sees_its_limits        0   one    --max-file-size 1000 --max-memory 1G
 row kills_its_keeper       1   one
 has kills_its_keeper "the process that kept the run ended"
+row stops_its_keeper       1   one    --timeout 2
+has stops_its_keeper "timed out"
+row keeps_stopping_its_keeper 0 one
 row bad_interpreter        1   one
 has bad_interpreter "cannot start $work/programs/bad_interpreter: No such file or directory"
 has bad_interpreter "1 check: 0 passed, 0 differed, 1 error, 0 skipped"
