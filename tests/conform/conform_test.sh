@@ -102,7 +102,8 @@ wrong() {
 }
 
 # Each program differs from rovnice in one way only.
-wrong lf_only solver 1 'printf "Zadejte a,b:  -2.000\n"' \
+# It reads its input first, as a port does, so that the report shows it sent.
+wrong lf_only solver 1 'cat >/dev/null; printf "Zadejte a,b:  -2.000\n"' \
   "DIFFERS solver.two_four  (solver.cases:4)" \
   "standard output differs at byte 20 (expected 22 bytes, got 21)" \
   '"jte a,b:  -2.000\r\n"  [6a 74 65 20 61 2c 62 3a 20 20 2d 32 2e 30 30 30 0d 0a]' \

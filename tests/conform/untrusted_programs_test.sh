@@ -102,7 +102,10 @@ program sees_its_limits "trap '' XFSZ; head -c 2000 /dev/zero >big 2>/dev/null
 [ \"\$(ulimit -c) \$(ulimit -t) \$(ulimit -v) \$(stat -c %s big)\" = '0 12 1048576 1000' ] && $(answer)"
 program kills_its_keeper "sleep 300 & kill -KILL \$PPID; $(answer)"
 program stops_its_keeper "sleep 300 & kill -STOP \$PPID; $(answer)"
-program keeps_stopping_its_keeper "sleep 300 & (while kill -STOP \$PPID; do :; done) & $(answer)"
+# It answers only once its keeper is stopped, so that the keeper cannot report its
+# end; the tool then fights the loop to end the run.
+program keeps_stopping_its_keeper "sleep 300 & (while kill -STOP \$PPID; do :; done) &
+until grep -q '^State:.*stopped' /proc/\$PPID/status; do sleep 0.01; done; $(answer)"
 printf '#!/nonexistent/interpreter\n' >"$work/programs/bad_interpreter"
 chmod +x "$work/programs/bad_interpreter"
 
@@ -155,7 +158,8 @@ row kills_its_keeper       1   one
 has kills_its_keeper "the process that kept the run ended"
 row stops_its_keeper       1   one    --timeout 2
 has stops_its_keeper "timed out"
-row keeps_stopping_its_keeper 0 one
+row keeps_stopping_its_keeper 1 one  --timeout 2
+has keeps_stopping_its_keeper "timed out"
 row bad_interpreter        1   one
 has bad_interpreter "cannot start $work/programs/bad_interpreter: No such file or directory"
 has bad_interpreter "1 check: 0 passed, 0 differed, 1 error, 0 skipped"
