@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/ioctl.h>
@@ -232,17 +233,53 @@ TEST(PosixDevices, AWriteGoesOnAfterAShortWriteAndReportsTheFailureThatStopsIt) 
 }
 
 volatile std::sig_atomic_t gTicks = 0;
+int gTickOut = -1;  // each tick also writes a byte here, for the parent to count
 
 // A signal handler runs every 10 ms, installed without SA_RESTART, so that a call
 // that waits returns early (with EINTR, or with what it has done so far).
-void InterruptEvery10ms() {
+void InterruptEvery10ms(int tickOut = -1) {
+  gTickOut = tickOut;
   struct sigaction tick {};
-  tick.sa_handler = [](int) { gTicks = gTicks + 1; };
+  tick.sa_handler = [](int) {
+    const int saved = errno;
+    gTicks = gTicks + 1;
+    const char byte = 't';
+    if (gTickOut >= 0 && write(gTickOut, &byte, 1) < 0) gTickOut = -1;
+    errno = saved;
+  };
   sigemptyset(&tick.sa_mask);
   tick.sa_flags = 0;
   sigaction(SIGALRM, &tick, nullptr);
   const itimerval every10ms{{0, 10000}, {0, 10000}};
   setitimer(ITIMER_REAL, &every10ms, nullptr);
+}
+
+// The state letter of `pid` in /proc (S: it sleeps in a call that waits; Z: it
+// has ended), or 0 when it cannot be read.
+char StateOf(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  FILE* stat = std::fopen(path, "r");
+  if (stat == nullptr) return 0;
+  char line[512] = {};
+  const bool read = std::fgets(line, sizeof line, stat) != nullptr;
+  std::fclose(stat);
+  const char* end = read ? std::strrchr(line, ')') : nullptr;
+  return end != nullptr && end[1] == ' ' ? end[2] : 0;
+}
+
+// Waits, however slow the machine (an emulator under load), until `pid` sleeps in
+// its call and then `count` more ticks have come from `ticks` while it slept: the
+// call has been interrupted while it waited. Returns early if `pid` ends.
+void WaitForTicksWhileItSleeps(pid_t pid, int ticks, int count) {
+  for (char state; (state = StateOf(pid)) != 'S';) {
+    if (state == 'Z' || state == 0) return;
+    usleep(1000);
+  }
+  char byte;
+  for (int seen = 0; seen < count && read(ticks, &byte, 1) == 1;) {
+    if (StateOf(pid) == 'S') ++seen;
+  }
 }
 
 // A blocked write into a full pipe that a signal interrupts (no SA_RESTART) returns
@@ -256,25 +293,31 @@ TEST(PosixDevices, AWriteInterruptedAfterPartOfItsBytesHandsOverTheRest) {
   const int capacity = fcntl(ends[1], F_GETPIPE_SZ);
   ASSERT_GT(capacity, 0);
   const std::vector<std::uint8_t> bytes = Pattern(static_cast<std::size_t>(capacity) * 3);
+  int ticks[2];  // read until the child is reaped, so that no tick meets SIGPIPE or a full pipe
+  ASSERT_EQ(pipe(ticks), 0);
+  fcntl(ticks[1], F_SETFL, O_NONBLOCK);
   const pid_t writer = fork();
   if (writer == 0) {
     close(ends[0]);
+    close(ticks[0]);
     if (dup2(ends[1], STDOUT_FILENO) != STDOUT_FILENO) _exit(2);
-    InterruptEvery10ms();
+    InterruptEvery10ms(ticks[1]);
     const std::int32_t error = native.write(native.standardHandle(StandardStream::Output), bytes.data(),
                                             static_cast<std::uint32_t>(bytes.size()));
     _exit(error == 0 && gTicks > 0 ? 0 : 1);
   }
   close(ends[1]);
+  close(ticks[1]);
   // The pipe is full, so the writer sits in its first write; let the ticks come.
   for (int queued = 0; ioctl(ends[0], FIONREAD, &queued) == 0 && queued < capacity;) usleep(1000);
-  usleep(100000);
+  WaitForTicksWhileItSleeps(writer, ticks[0], 2);
   std::vector<std::uint8_t> arrived;
   std::uint8_t buffer[1024];
   for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) arrived.insert(arrived.end(), buffer, buffer + got);
   close(ends[0]);
   int status = 0;
   waitpid(writer, &status, 0);
+  close(ticks[0]);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write failed, or no signal came";
   EXPECT_EQ(arrived.size(), bytes.size());
   EXPECT_TRUE(arrived == bytes) << "the bytes arrived out of order";
@@ -310,21 +353,27 @@ TEST(PosixDevices, AWriteLargerThanThePipeArrivesWhole) {
 TEST(PosixDevices, AReadInterruptedWhileItWaitsGoesOn) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
+  int ticks[2];  // read until the child is reaped, so that no tick meets SIGPIPE or a full pipe
+  ASSERT_EQ(pipe(ticks), 0);
+  fcntl(ticks[1], F_SETFL, O_NONBLOCK);
   const pid_t reader = fork();
   if (reader == 0) {
     close(ends[1]);
+    close(ticks[0]);
     if (dup2(ends[0], STDIN_FILENO) != STDIN_FILENO) _exit(2);
-    InterruptEvery10ms();
+    InterruptEvery10ms(ticks[1]);
     std::uint8_t buffer[128];
     const ReadResult result = native.read(native.standardHandle(StandardStream::Input), buffer, sizeof buffer);
     _exit(result.error == 0 && result.count == 4 && gTicks > 1 ? 0 : 1);
   }
-  usleep(100000);
+  close(ticks[1]);
+  WaitForTicksWhileItSleeps(reader, ticks[0], 2);
   ASSERT_EQ(write(ends[1], "2 4\n", 4), 4);  // our read end stays open: no SIGPIPE if the reader failed
   close(ends[0]);
   close(ends[1]);
   int status = 0;
   waitpid(reader, &status, 0);
+  close(ticks[0]);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the read failed, or no signal came";
 }
 
