@@ -113,6 +113,11 @@ wrong lf_only solver 1 'cat >/dev/null; printf "Zadejte a,b:  -2.000\n"' \
 while IFS= read -r line; do
   grep -qxF -- "$line" "$work/out" || fail "README.md's report has a line the tool does not write: $line"
 done < <(sed -n '/^    DIFFERS solver.two_four/,/^$/p' "$(dirname "$0")/../../README.md" | sed -n 's/^    //p')
+# And the tool writes no line that it lacks: not the program's end, which is as expected.
+readme_report=$(sed -n '/^    DIFFERS solver.two_four/,/^$/p' "$(dirname "$0")/../../README.md" | sed -n 's/^    //p')
+while IFS= read -r line; do
+  grep -qxF -- "$line" <<<"$readme_report" || fail "the tool writes a line that README.md's report lacks: $line"
+done < <(awk '/^DIFFERS solver\.two_four  / { inside = 1; print; next } !/^  / { inside = 0 } inside' "$work/out")
 wrong same_length_other_bytes solver 1 'printf "Zadejte a,b:  -3.000\r\n"' \
   "standard output differs at byte 15 (expected 22 bytes, got 22)" "!the program ended with"
 wrong prefix_of_the_output solver 1 'printf "Zadejte a,b:"' \
