@@ -83,6 +83,10 @@ send: "2 4\n"
 await: "  -2.000\r\n"
 send: "\n"
 stdout: "Zadejte a,b:  -2.000\r\n"'
+# An end that platform.values gives: on linux, Ctrl+C's signal.
+folder ctrl_c 'case ends_as_by_ctrl_c
+stdin: "2 4\n\n"
+exit: {INTERRUPTED}'
 
 # wrong NAME FOLDER STATUS BODY [LINE...]: the program BODY (sh) against the cases of
 # FOLDER makes the tool exit with STATUS, and its report has each LINE (with a
@@ -113,6 +117,11 @@ wrong lf_only solver 1 'cat >/dev/null; printf "Zadejte a,b:  -2.000\n"' \
 while IFS= read -r line; do
   grep -qxF -- "$line" "$work/out" || fail "README.md's report has a line the tool does not write: $line"
 done < <(sed -n '/^    DIFFERS solver.two_four/,/^$/p' "$(dirname "$0")/../../README.md" | sed -n 's/^    //p')
+# And the tool writes no line that it lacks: not the program's end, which is as expected.
+readme_report=$(sed -n '/^    DIFFERS solver.two_four/,/^$/p' "$(dirname "$0")/../../README.md" | sed -n 's/^    //p')
+while IFS= read -r line; do
+  grep -qxF -- "$line" <<<"$readme_report" || fail "the tool writes a line that README.md's report lacks: $line"
+done < <(awk '/^DIFFERS solver\.two_four  / { inside = 1; print; next } !/^  / { inside = 0 } inside' "$work/out")
 wrong same_length_other_bytes solver 1 'printf "Zadejte a,b:  -3.000\r\n"' \
   "standard output differs at byte 15 (expected 22 bytes, got 22)" "!the program ended with"
 wrong prefix_of_the_output solver 1 'printf "Zadejte a,b:"' \
@@ -123,6 +132,11 @@ wrong exits_three solver 1 'printf "Zadejte a,b:  -2.000\r\n"; exit 3' \
   "the program ended with exit code 3, expected exit code 0" "!standard output differs"
 wrong another_signal signal 1 'kill -TERM $$' \
   "the program ended with killed by signal 15, expected killed by signal 6"
+# The expected end is reported, and recorded in JSON, with the platform's value put in.
+OPTIONS="--json $work/ctrl_c.json" wrong exits_three_for_ctrl_c ctrl_c 1 'exit 3' \
+  "the program ended with exit code 3, expected killed by signal 2"
+jq -e '.[0] | .expected_exit_code == null and .expected_signal == 2' "$work/ctrl_c.json" >/dev/null ||
+  fail "the JSON record does not give the expected end as platform.values has it: $(tr -d "\n" <"$work/ctrl_c.json")"
 wrong the_expected_signal signal 0 'kill -ABRT $$' "1 check: 1 passed, 0 differed, 0 errors, 0 skipped"
 wrong xml_special_bytes solver 1 "printf '<&>\"'\"'\"' \\001'" '"<&>\"'"'"' \x01"'
 grep -qF '&lt;&amp;&gt;' "$work/xml_special_bytes.xml" || fail "the JUnit report does not escape < & >"
