@@ -114,11 +114,11 @@ wrong lf_only solver 1 'cat >/dev/null; printf "Zadejte a,b:  -2.000\n"' \
   '"jte a,b:  -2.000\n"  [6a 74 65 20 61 2c 62 3a 20 20 2d 32 2e 30 30 30 0a]' \
   'sent: "2 4\n\n"' "2 checks: 0 passed, 2 differed, 0 errors, 0 skipped" "!the program ended with" "!standard error"
 # The report that README.md shows is this one's.
+readme_report=$(sed -n '/^    DIFFERS solver.two_four/,/^$/p' "$(dirname "$0")/../../README.md" | sed -n 's/^    //p')
 while IFS= read -r line; do
   grep -qxF -- "$line" "$work/out" || fail "README.md's report has a line the tool does not write: $line"
-done < <(sed -n '/^    DIFFERS solver.two_four/,/^$/p' "$(dirname "$0")/../../README.md" | sed -n 's/^    //p')
+done <<<"$readme_report"
 # And the tool writes no line that it lacks: not the program's end, which is as expected.
-readme_report=$(sed -n '/^    DIFFERS solver.two_four/,/^$/p' "$(dirname "$0")/../../README.md" | sed -n 's/^    //p')
 while IFS= read -r line; do
   grep -qxF -- "$line" <<<"$readme_report" || fail "the tool writes a line that README.md's report lacks: $line"
 done < <(awk '/^DIFFERS solver\.two_four  / { inside = 1; print; next } !/^  / { inside = 0 } inside' "$work/out")
