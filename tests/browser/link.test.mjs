@@ -6,8 +6,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { DESKTOP, PHONE, PROMPT, allowClipboard, consoleText, newPage, pageUrl, press, untilEnded, untilScreen,
-  usePageServer } from './page-session.mjs';
+import { DESKTOP, PHONE, PROMPT, allowClipboard, consoleText, newPage, openPageCutAt, pageUrl, press, untilEnded,
+  untilScreen, usePageServer } from './page-session.mjs';
 
 usePageServer();
 
@@ -62,6 +62,17 @@ test('a link\'s input is typed once: Run again starts a run of its own, and a li
   await page.waitForFunction(() => document.getElementById('screen-text')?.textContent.startsWith('Zadejte a,b:2 4'));
   assert.equal((await untilEnded(page)).screen, 'Zadejte a,b:2 4\n  -2.000\n\n');
   assert.equal(await page.locator('.run-end').count(), 1, 'opened as a new page');
+});
+
+test('keys typed while a link loads come after the link\'s input', async () => {
+  const { page, release } = await openPageCutAt('<main>', DESKTOP, '#input=2%204%0A');
+  await page.waitForSelector('h1');
+  assert.equal(await page.$('#screen'), null, 'the console is not there yet');
+  await press(page, ['7', 'Control+D']);
+  release();
+  await untilScreen(page, 'is', 'Zadejte a,b:2 4\n  -2.000\n7');
+  await untilEnded(page);
+  assert.equal(await consoleText(page), 'Zadejte a,b:2 4\n  -2.000\n7\n[exit code 0]\n');
 });
 
 // Fragments that are no run's input, and why the console says they are not typed.

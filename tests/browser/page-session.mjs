@@ -206,8 +206,9 @@ export async function openHeldPage(wait, { device = DESKTOP, before = null } = {
 }
 
 // A page whose HTML stops before `marker` until `release()` is called, as a page's
-// first bytes can on a slow connection; its other files come as usual.
-export async function openPageCutAt(marker, device = DESKTOP) {
+// first bytes can on a slow connection; its other files come as usual. `fragment`
+// ends its address.
+export async function openPageCutAt(marker, device = DESKTOP, fragment = '') {
   let release;
   const held = new Promise((resolve) => { release = resolve; });
   const cutServer = createServer(async (request, response) => {
@@ -227,7 +228,7 @@ export async function openPageCutAt(marker, device = DESKTOP) {
   heldServers.push(cutServer);
   await new Promise((resolve) => cutServer.listen(0, '127.0.0.1', resolve));
   const page = await newPage(device);
-  await page.goto(`http://127.0.0.1:${cutServer.address().port}/`, { waitUntil: 'commit' });
+  await page.goto(`http://127.0.0.1:${cutServer.address().port}/${fragment}`, { waitUntil: 'commit' });
   return { page, release };
 }
 
