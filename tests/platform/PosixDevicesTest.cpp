@@ -235,9 +235,14 @@ TEST(PosixDevices, AWriteGoesOnAfterAShortWriteAndReportsTheFailureThatStopsIt) 
 volatile std::sig_atomic_t gTicks = 0;
 int gTickOut = -1;  // each tick also writes a byte here, for the parent to count
 
+// A pipe for the ticks: its write end never blocks the handler. The parent reads it
+// until the child is reaped, so that no tick meets SIGPIPE.
+bool MakeTickPipe(int ends[2]) { return pipe(ends) == 0 && fcntl(ends[1], F_SETFL, O_NONBLOCK) == 0; }
+
 // A signal handler runs every 10 ms, installed without SA_RESTART, so that a call
-// that waits returns early (with EINTR, or with what it has done so far).
-void InterruptEvery10ms(int tickOut = -1) {
+// that waits returns early (with EINTR, or with what it has done so far); each tick
+// is also a byte on `tickOut`.
+void InterruptEvery10ms(int tickOut) {
   gTickOut = tickOut;
   struct sigaction tick {};
   tick.sa_handler = [](int) {
@@ -293,9 +298,8 @@ TEST(PosixDevices, AWriteInterruptedAfterPartOfItsBytesHandsOverTheRest) {
   const int capacity = fcntl(ends[1], F_GETPIPE_SZ);
   ASSERT_GT(capacity, 0);
   const std::vector<std::uint8_t> bytes = Pattern(static_cast<std::size_t>(capacity) * 3);
-  int ticks[2];  // read until the child is reaped, so that no tick meets SIGPIPE or a full pipe
-  ASSERT_EQ(pipe(ticks), 0);
-  fcntl(ticks[1], F_SETFL, O_NONBLOCK);
+  int ticks[2];
+  ASSERT_TRUE(MakeTickPipe(ticks));
   const pid_t writer = fork();
   if (writer == 0) {
     close(ends[0]);
@@ -353,9 +357,8 @@ TEST(PosixDevices, AWriteLargerThanThePipeArrivesWhole) {
 TEST(PosixDevices, AReadInterruptedWhileItWaitsGoesOn) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
-  int ticks[2];  // read until the child is reaped, so that no tick meets SIGPIPE or a full pipe
-  ASSERT_EQ(pipe(ticks), 0);
-  fcntl(ticks[1], F_SETFL, O_NONBLOCK);
+  int ticks[2];
+  ASSERT_TRUE(MakeTickPipe(ticks));
   const pid_t reader = fork();
   if (reader == 0) {
     close(ends[1]);
